@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Sets up what is missing, builds, and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/build.sh -DBUILD_TESTING=ON
+ctest --test-dir build --output-on-failure -j "$(nproc)"

@@ -1,0 +1,69 @@
+#include "app/data_dir.hpp"
+
+#include "app/platform_paths.hpp"
+#include "store/file_io.hpp"
+
+#include <vector>
+
+namespace quillora {
+
+namespace fs = std::filesystem;
+
+std::string expand_home(const std::string& path) {
+    if (!path.starts_with('~')) {
+        return path;
+    }
+    const std::size_t slash = path.find('/');
+    const std::string user = path.substr(1, slash == std::string::npos ? slash : slash - 1);
+    const std::string rest = slash == std::string::npos ? "" : path.substr(slash);
+    if (user.empty()) {
+        return platform::home_folder().string() + rest;
+    }
+    const auto home = platform::home_folder_of(user);
+    return home ? home->string() + rest : path;
+}
+
+std::string normal_form(const std::string& path) {
+    std::vector<std::string> segments;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t slash = std::min(path.find('/', start), path.size());
+        std::string segment = path.substr(start, slash - start);
+        if (!segment.empty() && segment != ".") {
+            segments.push_back(std::move(segment));
+        }
+        start = slash + 1;
+    }
+    std::string normal = path.starts_with('/') ? "/" : "";
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        normal += (i == 0 ? "" : "/") + segments[i];
+    }
+    return normal.empty() ? "." : normal;
+}
+
+std::optional<std::string> get_saved_data_path(const fs::path& bootstrap_file) {
+    std::error_code ec;
+    if (!fs::exists(bootstrap_file, ec)) {
+        return std::nullopt;
+    }
+    const std::string content = read_whole_file(bootstrap_file);
+    constexpr const char* blanks = " \t\n\r\f\v";
+    const std::size_t first = content.find_first_not_of(blanks);
+    if (first == std::string::npos) {
+        return std::nullopt;
+    }
+    return content.substr(first, content.find_last_not_of(blanks) - first + 1);
+}
+
+fs::path choose_data_dir(const std::optional<std::string>& from_command_line,
+                         const std::optional<std::string>& saved, const fs::path& default_dir) {
+    if (from_command_line && !from_command_line->empty()) {
+        return normal_form(expand_home(*from_command_line));
+    }
+    if (saved) {
+        return normal_form(expand_home(*saved));
+    }
+    return normal_form(default_dir.string());
+}
+
+} // namespace quillora

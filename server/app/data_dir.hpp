@@ -1,0 +1,27 @@
+// Choosing and preparing the data directory at start.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace quillora {
+
+// Expands a leading `~` (alone, before a slash, or followed by a user name) to that home
+// folder. A `~user` with no such user stays as it is.
+std::string expand_home(const std::string& path);
+
+// Removes repeated and trailing slashes and `.` segments; `..` segments stay.
+std::string normal_form(const std::string& path);
+
+// The bootstrap file's content trimmed, or nothing when it is missing or blank. Throws
+// std::runtime_error when the file exists but can't be read.
+std::optional<std::string> get_saved_data_path(const std::filesystem::path& bootstrap_file);
+
+// The command-line value, else the saved path, else the default; the first two expanded.
+// Every choice is put in normal form.
+std::filesystem::path choose_data_dir(const std::optional<std::string>& from_command_line,
+                                      const std::optional<std::string>& saved,
+                                      const std::filesystem::path& default_dir);
+
+} // namespace quillora

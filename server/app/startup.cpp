@@ -1,0 +1,62 @@
+#include "app/startup.hpp"
+
+#include "app/command_line.hpp"
+#include "app/data_dir.hpp"
+#include "app/platform_paths.hpp"
+#include "app/server_state.hpp"
+#include "http/listener.hpp"
+#include "http/request_router.hpp"
+
+#include <boost/asio/io_context.hpp>
+#include <cstdio>
+#include <exception>
+#include <iostream>
+
+namespace quillora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+server_state prepare_state(const command_line& options) {
+    const auto saved = get_saved_data_path(platform::bootstrap_file());
+    const fs::path default_dir = platform::executable_folder().parent_path() / "quillora_data";
+
+    server_state state;
+    state.port = options.port;
+    state.web_root = fs::current_path();
+    state.use_data_dir(choose_data_dir(options.data_dir, saved, default_dir));
+    std::error_code ec;
+    fs::create_directories(state.data_dir, ec);
+    if (ec) {
+        throw std::runtime_error("cannot create data directory " + state.data_dir.string() + ": " +
+                                 ec.message());
+    }
+    return state;
+}
+
+} // namespace
+
+int run_server(int argc, const char* const argv[]) {
+    const command_line_result command = read_command_line(argc, argv);
+    if (!command.options) {
+        return command.exit_status;
+    }
+    try {
+        server_state state = prepare_state(*command.options);
+        std::cout << "🍷 Quillora running at " << state.origin() << "\n"
+                  << "📁 Data directory: " << state.data_dir.string() << std::endl;
+
+        boost::asio::io_context io(1);
+        request_router router(state);
+        listener server(io, state.port, router);
+        server.start();
+        io.run();
+    } catch (const std::exception& error) {
+        std::cerr << "quillora-server: " << error.what() << std::endl;
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace quillora

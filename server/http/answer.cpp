@@ -1,0 +1,56 @@
+#include "http/answer.hpp"
+
+namespace quillora {
+
+std::string escape_html(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+answer json_answer(http::status status, std::string body, std::string_view origin) {
+    auto response = start_response<http::string_body>(status, origin);
+    response.set(http::field::content_type, "application/json");
+    response.body() = std::move(body);
+    return {status, http::message_generator(std::move(response))};
+}
+
+answer empty_answer(http::status status, std::string_view origin) {
+    auto response = start_response<http::empty_body>(status, origin);
+    return {status, http::message_generator(std::move(response))};
+}
+
+answer error_page(http::status status, std::string_view detail, std::string_view origin,
+                  bool head) {
+    auto response = start_response<http::string_body>(status, origin);
+    const std::string title =
+        std::to_string(static_cast<unsigned>(status)) + " " + std::string(obsolete_reason(status));
+    response.set(http::field::content_type, "text/html; charset=utf-8");
+    response.body() = "<!DOCTYPE html>\n<html lang=\"en\">\n<head><meta charset=\"utf-8\"><title>" +
+                      escape_html(title) + "</title></head>\n<body><h1>" + escape_html(title) +
+                      "</h1><p>" + escape_html(detail) + "</p></body>\n</html>\n";
+    response.prepare_payload();
+    if (head) {
+        response.body().clear();
+    }
+    return {status, http::message_generator(std::move(response))};
+}
+
+} // namespace quillora

@@ -1,0 +1,72 @@
+#include "http/api_routes.hpp"
+
+#include "store/log_store.hpp"
+#include "store/table_store.hpp"
+
+#include <array>
+#include <utility>
+
+namespace quillora {
+
+using json = nlohmann::ordered_json;
+
+namespace {
+
+template <const table_kind& kind> std::string get_table(const server_state& state) {
+    std::string out;
+    append_rows_json(out, load_csv(state.data_dir / kind.file_name));
+    return out;
+}
+
+std::string get_logs(const server_state& state) {
+    std::string out;
+    append_all_logs_json(out, state.data_dir);
+    return out;
+}
+
+json success() {
+    return json{{"success", true}};
+}
+
+template <const table_kind& kind> json post_table(server_state& state, const json& body) {
+    change_table(state.data_dir, kind, body);
+    return success();
+}
+
+json post_log(server_state& state, const json& body) {
+    save_log(state.data_dir, body);
+    return success();
+}
+
+template <class Handler, std::size_t N>
+Handler find_route(const std::array<std::pair<std::string_view, Handler>, N>& routes,
+                   std::string_view target) {
+    for (const auto& [path, handler] : routes) {
+        if (path == target) {
+            return handler;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+get_handler find_get_route(std::string_view target) {
+    static constexpr std::array<std::pair<std::string_view, get_handler>, 3> routes{{
+        {"/api/books", &get_table<books_table>},
+        {"/api/movies", &get_table<movies_table>},
+        {"/api/logs", &get_logs},
+    }};
+    return find_route(routes, target);
+}
+
+post_handler find_post_route(std::string_view target) {
+    static constexpr std::array<std::pair<std::string_view, post_handler>, 3> routes{{
+        {"/api/books", &post_table<books_table>},
+        {"/api/movies", &post_table<movies_table>},
+        {"/api/logs", &post_log},
+    }};
+    return find_route(routes, target);
+}
+
+} // namespace quillora

@@ -1,0 +1,83 @@
+#include "http/request_router.hpp"
+
+#include "http/api_routes.hpp"
+#include "http/json_text.hpp"
+#include "http/peer_check.hpp"
+#include "http/static_files.hpp"
+
+#include <exception>
+
+namespace quillora {
+
+using json = nlohmann::ordered_json;
+
+namespace {
+
+answer options_answer(std::string_view origin) {
+    auto response = start_response<http::empty_body>(http::status::ok, origin);
+    response.set(http::field::access_control_allow_methods, "GET, POST, OPTIONS");
+    response.set(http::field::access_control_allow_headers, "Content-Type");
+    return {http::status::ok, http::message_generator(std::move(response))};
+}
+
+outcome answer_get(const request_header& request, const server_state& state) {
+    if (const get_handler handler = find_get_route(request.target())) {
+        try {
+            return json_answer(http::status::ok, handler(state), state.origin());
+        } catch (const std::exception& error) {
+            return no_answer{std::string(request.target()) + ": " + error.what()};
+        }
+    }
+    return serve_file(request, state.web_root, state.origin(), false);
+}
+
+} // namespace
+
+outcome request_router::on_header(const request_header& request) {
+    const std::string origin = state_.origin();
+    if (const auto reason = refusal_reason(request, state_.port)) {
+        return answer(error_page(http::status::forbidden, *reason, origin));
+    }
+    switch (request.method()) {
+    case http::verb::options:
+        return options_answer(origin);
+    case http::verb::get:
+        return answer_get(request, state_);
+    case http::verb::head:
+        return serve_file(request, state_.web_root, origin, true);
+    case http::verb::post:
+        if (find_post_route(request.target()) == nullptr) {
+            return empty_answer(http::status::not_found, origin);
+        }
+        if (request.find(http::field::content_length) == request.end()) {
+            return no_answer{"POST " + std::string(request.target()) + " has no Content-Length"};
+        }
+        return needs_body{};
+    default:
+        return error_page(http::status::not_implemented,
+                          "Method " + std::string(request.method_string()) + " is not supported",
+                          origin);
+    }
+}
+
+outcome request_router::on_body(const request_header& request, std::string_view body) {
+    json parsed;
+    try {
+        parsed = json::parse(body);
+    } catch (const json::exception& error) {
+        return no_answer{"POST " + std::string(request.target()) +
+                         ": body is not JSON: " + error.what()};
+    }
+    try {
+        if (!parsed.is_object()) {
+            throw std::runtime_error("request body must be a JSON object");
+        }
+        const json result = find_post_route(request.target())(state_, parsed);
+        return json_answer(http::status::ok, to_json_text(result), state_.origin());
+    } catch (const std::exception& error) {
+        return json_answer(http::status::internal_server_error,
+                           to_json_text(json{{"error", error.what()}}), state_.origin());
+    }
+}
+
+} // namespace quillora

@@ -1,0 +1,152 @@
+#include "store/file_io.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quillora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what, const fs::path& path, int error) {
+    throw std::runtime_error(what + " " + path.string() + ": " + std::strerror(error));
+}
+
+// Closes the descriptor and removes the temporary file unless the rename went through.
+class temporary_file {
+public:
+    explicit temporary_file(const fs::path& target) {
+        const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+        std::string name = ".";
+        name.append(target.filename().string()).append(".XXXXXX");
+        name_ = (folder / name).string();
+        fd_ = ::mkstemp(name_.data());
+        if (fd_ < 0) {
+            fail("cannot create a temporary file for", target, errno);
+        }
+    }
+    temporary_file(const temporary_file&) = delete;
+    temporary_file& operator=(const temporary_file&) = delete;
+    ~temporary_file() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+        if (!renamed_) {
+            ::unlink(name_.c_str());
+        }
+    }
+
+    int fd() const { return fd_; }
+    const std::string& name() const { return name_; }
+    void close_descriptor() {
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) {
+            fail("cannot close", name_, errno);
+        }
+    }
+    void mark_renamed() { renamed_ = true; }
+
+private:
+    std::string name_;
+    int fd_ = -1;
+    bool renamed_ = false;
+};
+
+mode_t default_file_mode() {
+    // umask can only be read by setting it; the server is single-threaded when it writes.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+mode_t mode_for(const fs::path& target, std::optional<fs::perms> requested) {
+    if (requested) {
+        return static_cast<mode_t>(*requested);
+    }
+    struct stat existing;
+    if (::stat(target.c_str(), &existing) == 0) {
+        return existing.st_mode & 07777;
+    }
+    return default_file_mode();
+}
+
+void write_all(int fd, std::string_view bytes, const std::string& name) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            fail("cannot write", name, errno);
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+void sync_folder(const fs::path& target) {
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+std::string read_whole_file(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        fail("cannot open", file, errno);
+    }
+    std::string content;
+    struct stat info;
+    if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+        content.reserve(static_cast<std::size_t>(info.st_size));
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0) {
+            break;
+        }
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const int error = errno;
+            ::close(fd);
+            fail("cannot read", file, error);
+        }
+        content.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return content;
+}
+
+void replace_file_atomically(const fs::path& target, std::string_view bytes,
+                             std::optional<fs::perms> mode) {
+    const mode_t final_mode = mode_for(target, mode);
+    temporary_file temporary(target);
+    write_all(temporary.fd(), bytes, temporary.name());
+    if (::fchmod(temporary.fd(), final_mode) != 0) {
+        fail("cannot set permissions of", temporary.name(), errno);
+    }
+    if (::fsync(temporary.fd()) != 0) {
+        fail("cannot flush", temporary.name(), errno);
+    }
+    temporary.close_descriptor();
+    if (::rename(temporary.name().c_str(), target.c_str()) != 0) {
+        fail("cannot replace", target, errno);
+    }
+    temporary.mark_renamed();
+    sync_folder(target);
+}
+
+} // namespace quillora

@@ -1,0 +1,23 @@
+// Whole-file reads and crash-safe whole-file replacement.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quillora {
+
+// Reads the whole file; throws std::runtime_error naming the path when it can't.
+std::string read_whole_file(const std::filesystem::path& file);
+
+// Replaces `target` with `bytes` so that a crash at any instant leaves either the old or
+// the new content: the bytes go to a temporary file in the same folder, are flushed to
+// disk, and the temporary file is renamed over the target. A new file gets `mode` when
+// given, else the default permissions; an existing file keeps its permissions unless
+// `mode` is given. Throws std::runtime_error naming the path on failure, leaving the
+// target untouched.
+void replace_file_atomically(const std::filesystem::path& target, std::string_view bytes,
+                             std::optional<std::filesystem::perms> mode = std::nullopt);
+
+} // namespace quillora

@@ -1,0 +1,113 @@
+#include "store/log_store.hpp"
+
+#include "http/json_text.hpp"
+#include "store/file_io.hpp"
+#include "store/utf8.hpp"
+
+#include <stdexcept>
+
+namespace quillora {
+
+namespace fs = std::filesystem;
+using json = nlohmann::ordered_json;
+
+namespace {
+
+const std::string& text_member(const json& body, const char* name) {
+    const auto member = body.find(name);
+    if (member == body.end() || !member->is_string()) {
+        throw std::runtime_error(std::string("'") + name + "' must be text");
+    }
+    return member->get_ref<const std::string&>();
+}
+
+// The file a log path names, once `.`/`..` and existing symbolic links are resolved, or
+// nothing when that file is not strictly inside `logs_root`.
+fs::path resolve_inside(const fs::path& data_dir, const std::string& relative,
+                        const fs::path& logs_root) {
+    const fs::path requested(relative);
+    if (relative.empty() || requested.is_absolute() || relative.find('\0') != std::string::npos) {
+        return {};
+    }
+    fs::path target = fs::weakly_canonical(data_dir / requested);
+    if (!target.has_filename()) {
+        target = target.parent_path(); // a trailing slash names the same file
+    }
+    const fs::path inside = target.lexically_relative(logs_root);
+    if (inside.empty() || inside == "." || *inside.begin() == "..") {
+        return {};
+    }
+    return target;
+}
+
+std::string with_lf_line_ends(std::string text) {
+    if (text.find('\r') == std::string::npos) {
+        return text;
+    }
+    std::string unified;
+    unified.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            unified += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') {
+                ++i;
+            }
+        } else {
+            unified += text[i];
+        }
+    }
+    return unified;
+}
+
+} // namespace
+
+void save_log(const fs::path& data_dir, const json& body) {
+    const std::string& path = text_member(body, "path");
+    const std::string& content = text_member(body, "content");
+    const fs::path logs_root = fs::weakly_canonical(data_dir / "logs");
+    const fs::path target = resolve_inside(data_dir, path, logs_root);
+    if (target.empty()) {
+        throw std::runtime_error("log path '" + path + "' lies outside the logs folder");
+    }
+    std::error_code ec;
+    fs::create_directories(target.parent_path(), ec);
+    if (ec) {
+        throw std::runtime_error("cannot create folder " + target.parent_path().string() + ": " +
+                                 ec.message());
+    }
+    replace_file_atomically(target, content);
+}
+
+void append_all_logs_json(std::string& out, const fs::path& data_dir) {
+    const fs::path logs_root = data_dir / "logs";
+    out += '{';
+    std::error_code ec;
+    if (!fs::is_directory(logs_root, ec)) {
+        out += '}';
+        return;
+    }
+    bool first = true;
+    fs::recursive_directory_iterator walk(logs_root, fs::directory_options::skip_permission_denied,
+                                          ec);
+    for (; !ec && walk != fs::recursive_directory_iterator(); walk.increment(ec)) {
+        const fs::path& file = walk->path();
+        if (!file.filename().string().ends_with(".md")) {
+            continue;
+        }
+        std::string text = read_whole_file(file);
+        require_utf8(text, file.string());
+        if (!first) {
+            out += ", ";
+        }
+        first = false;
+        append_json_string(out, "logs/" + file.lexically_relative(logs_root).generic_string());
+        out += ": ";
+        append_json_string(out, with_lf_line_ends(std::move(text)));
+    }
+    if (ec) {
+        throw std::runtime_error("cannot list " + logs_root.string() + ": " + ec.message());
+    }
+    out += '}';
+}
+
+} // namespace quillora

@@ -1,0 +1,20 @@
+// Entry logs: markdown files anywhere below the `logs` folder of the data directory.
+#pragma once
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace quillora {
+
+// Writes the body's `content` to the body's `path` (relative to the data directory),
+// creating missing folders. Throws std::runtime_error, writing nothing, when either member
+// is not text or the path does not lie inside the logs folder once `.`, `..` and existing
+// symbolic links are resolved.
+void save_log(const std::filesystem::path& data_dir, const nlohmann::ordered_json& body);
+
+// Appends a JSON object mapping each `.md` file's path relative to the data directory to
+// its text with line ends unified to LF. Throws when a log can't be read or is not UTF-8.
+void append_all_logs_json(std::string& out, const std::filesystem::path& data_dir);
+
+} // namespace quillora

@@ -1,0 +1,190 @@
+#include "store/table_store.hpp"
+
+#include "http/json_text.hpp"
+#include "store/file_io.hpp"
+#include "store/utf8.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+#include <variant>
+#include <vector>
+
+namespace quillora {
+
+namespace fs = std::filesystem;
+using json = nlohmann::ordered_json;
+
+namespace {
+
+constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+
+// Index of the header column a member name reads from. Like a mapping built from the
+// header, a repeated name takes the value of its last column.
+std::optional<std::size_t> column_of(const csv_table& table, std::string_view name) {
+    const auto& header = table.header();
+    for (std::size_t i = header.size(); i-- > 0;) {
+        if (header[i] == name) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+// A stored cell, or nothing when the record is too short to reach the column.
+std::optional<std::string_view> stored_cell(const csv_table& table, std::size_t row,
+                                            std::optional<std::size_t> column) {
+    if (!column || *column >= table.cell_count(row)) {
+        return std::nullopt;
+    }
+    return table.cell(row, *column);
+}
+
+// The text a JSON value is stored as. Values the page never sends (booleans, arrays,
+// objects) are stored as their JSON text.
+std::string cell_text(const json& value) {
+    if (value.is_null()) {
+        return {};
+    }
+    if (value.is_string()) {
+        return value.get<std::string>();
+    }
+    return value.dump();
+}
+
+bool id_matches(const std::optional<std::string_view>& stored_id, const json& entry) {
+    const auto id = entry.find("id");
+    if (id == entry.end() || id->is_null()) {
+        return !stored_id.has_value();
+    }
+    return id->is_string() && stored_id && *stored_id == id->get_ref<const std::string&>();
+}
+
+// One row of the table to write: a stored row by index, or an entry from the request.
+using pending_row = std::variant<std::size_t, const json*>;
+
+std::string render_table(const table_kind& kind, const csv_table& table,
+                         const std::vector<pending_row>& rows) {
+    std::array<std::optional<std::size_t>, std::tuple_size_v<decltype(table_kind::fields)>> columns;
+    for (std::size_t i = 0; i < kind.fields.size(); ++i) {
+        columns[i] = column_of(table, kind.fields[i]);
+    }
+    std::string out = empty_table_text(kind);
+    for (const pending_row& row : rows) {
+        for (std::size_t i = 0; i < kind.fields.size(); ++i) {
+            if (i > 0) {
+                out += ',';
+            }
+            if (const auto* stored = std::get_if<std::size_t>(&row)) {
+                append_csv_value(out, stored_cell(table, *stored, columns[i]).value_or(""));
+            } else {
+                const json& entry = *std::get<const json*>(row);
+                const auto member = entry.find(kind.fields[i]);
+                append_csv_value(out, member == entry.end() ? "" : cell_text(*member));
+            }
+        }
+        out += csv_line_end;
+    }
+    return out;
+}
+
+std::vector<pending_row> apply_action(const csv_table& table, const json& entry,
+                                      const json& action) {
+    std::vector<pending_row> rows;
+    rows.reserve(table.row_count() + 1);
+    const bool add = action.is_string() && action == "add";
+    const bool update = action.is_string() && action == "update";
+    const bool remove = action.is_string() && action == "delete";
+    if (add) {
+        rows.emplace_back(&entry);
+    }
+    const auto id_column = column_of(table, "id");
+    for (std::size_t row = 0; row < table.row_count(); ++row) {
+        const bool matches =
+            (update || remove) && id_matches(stored_cell(table, row, id_column), entry);
+        if (matches && remove) {
+            continue;
+        }
+        rows.emplace_back(matches ? pending_row(&entry) : pending_row(row));
+    }
+    return rows;
+}
+
+} // namespace
+
+csv_table load_csv(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::exists(file, ec)) {
+        return {};
+    }
+    std::string text = read_whole_file(file);
+    require_utf8(text, file.string());
+    // Spreadsheet programs often start a saved file with a byte-order mark; it is no part of
+    // the first column's name.
+    if (std::string_view(text).starts_with(byte_order_mark)) {
+        text.erase(0, byte_order_mark.size());
+    }
+    return csv_table::parse(std::move(text));
+}
+
+void append_rows_json(std::string& out, const csv_table& table) {
+    // Member names in header order, each once, valued from its last column.
+    std::vector<std::pair<std::string_view, std::size_t>> members;
+    const auto& header = table.header();
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        if (std::find(header.begin(), header.begin() + i, header[i]) == header.begin() + i) {
+            members.emplace_back(header[i], *column_of(table, header[i]));
+        }
+    }
+    out += '[';
+    for (std::size_t row = 0; row < table.row_count(); ++row) {
+        out += row == 0 ? "{" : ", {";
+        bool first = true;
+        for (const auto& [name, column] : members) {
+            if (!first) {
+                out += ", ";
+            }
+            first = false;
+            append_json_string(out, name);
+            out += ": ";
+            if (const auto cell = stored_cell(table, row, column)) {
+                append_json_string(out, *cell);
+            } else {
+                out += "null";
+            }
+        }
+        out += '}';
+    }
+    out += ']';
+}
+
+std::string empty_table_text(const table_kind& kind) {
+    std::string out;
+    for (std::size_t i = 0; i < kind.fields.size(); ++i) {
+        if (i > 0) {
+            out += ',';
+        }
+        append_csv_value(out, kind.fields[i]);
+    }
+    out += csv_line_end;
+    return out;
+}
+
+void change_table(const fs::path& data_dir, const table_kind& kind, const json& body) {
+    const fs::path file = data_dir / kind.file_name;
+    const csv_table table = load_csv(file);
+    const auto entry = body.find(kind.entry_member);
+    const auto action_member = body.find("action");
+    const json action = action_member == body.end() ? json("add") : *action_member;
+    const bool known_action =
+        action.is_string() && (action == "add" || action == "update" || action == "delete");
+    if (known_action && (entry == body.end() || !entry->is_object())) {
+        throw std::runtime_error("'" + std::string(kind.entry_member) + "' must be an object");
+    }
+    static const json no_entry = json::object();
+    const json& entry_value = known_action ? *entry : no_entry;
+    replace_file_atomically(file,
+                            render_table(kind, table, apply_action(table, entry_value, action)));
+}
+
+} // namespace quillora

@@ -1,0 +1,47 @@
+// The two entry tables, books.csv and movies.csv: reading them as JSON rows and applying
+// the page's add/update/delete changes.
+#pragma once
+
+#include "store/csv.hpp"
+
+#include <array>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace quillora {
+
+struct table_kind {
+    std::string_view file_name;    // inside the data directory
+    std::string_view entry_member; // member of the POST body that holds the entry
+    std::array<std::string_view, 8> fields;
+};
+
+inline constexpr table_kind books_table{"books.csv",
+                                        "book",
+                                        {"title", "author", "year", "my_rating", "date_finished",
+                                         "recommended_by", "id", "summary_path"}};
+
+inline constexpr table_kind movies_table{"movies.csv",
+                                         "movie",
+                                         {"title", "director", "year", "my_rating", "date_watched",
+                                          "recommended_by", "id", "summary_path"}};
+
+// Reads a table file; a missing file is an empty table. Throws when the file can't be
+// read or is not UTF-8.
+csv_table load_csv(const std::filesystem::path& file);
+
+// Appends the table as a JSON array of row objects named by the file's own header.
+void append_rows_json(std::string& out, const csv_table& table);
+
+// The header line and no rows: the form of a new, empty table.
+std::string empty_table_text(const table_kind& kind);
+
+// Applies the POST body's `action` to the entry in `kind.entry_member` and rewrites the
+// table in canonical form. Throws std::runtime_error when the entry is not an object or
+// the file can't be read or written; the file is then left as it was.
+void change_table(const std::filesystem::path& data_dir, const table_kind& kind,
+                  const nlohmann::ordered_json& body);
+
+} // namespace quillora

@@ -1,0 +1,97 @@
+// Runs the real quillora-server binary for a test: its own HOME, data directory, page
+// folder and free port, killed when the fixture goes away.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace quillora::testing {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class temporary_folder {
+public:
+    temporary_folder();
+    temporary_folder(const temporary_folder&) = delete;
+    temporary_folder& operator=(const temporary_folder&) = delete;
+    ~temporary_folder();
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// A port on 127.0.0.1 that was free a moment ago.
+unsigned short free_port();
+
+struct server_options {
+    std::vector<std::string> arguments;             // defaults to --data-dir <data> --port <port>
+    std::map<std::string, std::string> environment; // added to HOME and XDG_CONFIG_HOME
+};
+
+class server_process {
+public:
+    // Starts the server with the page folder as working directory and waits until it
+    // accepts connections.
+    explicit server_process(server_options options = {});
+    server_process(const server_process&) = delete;
+    server_process& operator=(const server_process&) = delete;
+    ~server_process();
+
+    unsigned short port() const { return port_; }
+    std::string host() const { return "localhost:" + std::to_string(port_); }
+    const std::filesystem::path& data_dir() const { return data_dir_; }
+    const std::filesystem::path& page_dir() const { return page_dir_; }
+    const std::filesystem::path& home() const { return home_; }
+    int pid() const { return pid_; }
+
+    // Everything the server wrote to standard output / error so far.
+    std::string output() const;
+    std::string errors() const;
+
+    void kill();
+
+private:
+    temporary_folder root_;
+    std::filesystem::path home_, data_dir_, page_dir_;
+    unsigned short port_ = 0;
+    int pid_ = -1;
+};
+
+// The path of the built server binary.
+std::filesystem::path server_binary();
+
+// Runs the server binary to its end with `arguments` and `home`, returning its exit status
+// and what it printed; for command lines that never reach serving.
+struct finished_run {
+    int exit_status;
+    std::string out, err;
+};
+finished_run run_to_end(const std::vector<std::string>& arguments,
+                        const std::filesystem::path& home);
+
+struct http_reply {
+    bool answered = false; // false when the server closed the connection without a byte
+    int status = 0;
+    std::string status_line;
+    std::vector<std::pair<std::string, std::string>> headers; // in order, names as sent
+    std::string body;
+    std::string raw;
+
+    // Every value of a header, compared case-insensitively by name.
+    std::vector<std::string> all(const std::string& name) const;
+    // The single value of a header, or "" when absent.
+    std::string header(const std::string& name) const;
+};
+
+// Sends `raw_request` as it is and reads until the server closes the connection.
+http_reply exchange(unsigned short port, const std::string& raw_request);
+
+// Convenience forms with a correct Host header.
+http_reply get(unsigned short port, const std::string& target,
+               const std::string& extra_headers = "");
+http_reply post(unsigned short port, const std::string& target, const std::string& body,
+                const std::string& extra_headers = "");
+
+} // namespace quillora::testing
