@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <malloc.h>
 
 namespace quillora {
 
@@ -35,6 +36,14 @@ server_state prepare_state(const command_line& options) {
     return state;
 }
 
+// Answers of a few megabytes are built for every request. Returning their memory to the
+// system after each one would make the next request fault every page in anew, which costs
+// more than building the answer; so freed memory stays with the process for reuse.
+void keep_freed_memory() {
+    ::mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+    ::mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+}
+
 } // namespace
 
 int run_server(int argc, const char* const argv[]) {
@@ -42,6 +51,7 @@ int run_server(int argc, const char* const argv[]) {
     if (!command.options) {
         return command.exit_status;
     }
+    keep_freed_memory();
     try {
         server_state state = prepare_state(*command.options);
         std::cout << "🍷 Quillora running at " << state.origin() << "\n"

@@ -1,5 +1,6 @@
 #include "http/json_text.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -9,17 +10,33 @@ namespace {
 
 constexpr char hex_digits[] = "0123456789abcdef";
 
-void append_unicode_escape(std::string& out, std::uint32_t unit) {
-    const char escape[6] = {'\\',
-                            'u',
-                            hex_digits[(unit >> 12) & 0xF],
-                            hex_digits[(unit >> 8) & 0xF],
-                            hex_digits[(unit >> 4) & 0xF],
-                            hex_digits[unit & 0xF]};
-    out.append(escape, sizeof escape);
+// The longest text one input byte can become: a control character as \u00XX.
+constexpr std::size_t widest_escape = 6;
+
+char* write_unicode_escape(char* at, std::uint32_t unit) {
+    *at++ = '\\';
+    *at++ = 'u';
+    *at++ = hex_digits[(unit >> 12) & 0xF];
+    *at++ = hex_digits[(unit >> 8) & 0xF];
+    *at++ = hex_digits[(unit >> 4) & 0xF];
+    *at++ = hex_digits[unit & 0xF];
+    return at;
 }
 
-// True for the bytes that cannot be copied as they are.
+// The two-character escape of a byte, or 0 when it has none.
+constexpr std::array<char, 256> short_escape_table() {
+    std::array<char, 256> table{};
+    table['"'] = '"';
+    table['\\'] = '\\';
+    table['\n'] = 'n';
+    table['\r'] = 'r';
+    table['\t'] = 't';
+    table['\b'] = 'b';
+    table['\f'] = 'f';
+    return table;
+}
+constexpr auto short_escape = short_escape_table();
+
 constexpr std::array<bool, 256> needs_escape_table() {
     std::array<bool, 256> table{};
     for (int byte = 0; byte < 256; ++byte) {
@@ -29,125 +46,112 @@ constexpr std::array<bool, 256> needs_escape_table() {
 }
 constexpr auto needs_escape = needs_escape_table();
 
-// Decodes the UTF-8 sequence at `text[i]` (known to be well formed) and advances `i`.
-std::uint32_t decode_code_point(std::string_view text, std::size_t& i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const auto continuation = [&](std::size_t k) {
-        return static_cast<std::uint32_t>(static_cast<unsigned char>(text[i + k]) & 0x3F);
-    };
+// Decodes the well-formed UTF-8 sequence at `at` and advances it.
+std::uint32_t decode_code_point(const unsigned char*& at) {
+    const unsigned char lead = *at;
+    const auto continuation = [&](int k) { return static_cast<std::uint32_t>(at[k] & 0x3F); };
     std::uint32_t code_point;
     if (lead < 0xE0) {
         code_point = ((lead & 0x1Fu) << 6) | continuation(1);
-        i += 2;
+        at += 2;
     } else if (lead < 0xF0) {
         code_point = ((lead & 0x0Fu) << 12) | (continuation(1) << 6) | continuation(2);
-        i += 3;
+        at += 3;
     } else {
         code_point = ((lead & 0x07u) << 18) | (continuation(1) << 12) | (continuation(2) << 6) |
                      continuation(3);
-        i += 4;
+        at += 4;
     }
     return code_point;
 }
 
-void append_escaped_character(std::string& out, std::string_view text, std::size_t& i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    switch (byte) {
-    case '"':
-        out += "\\\"";
-        ++i;
-        return;
-    case '\\':
-        out += "\\\\";
-        ++i;
-        return;
-    case '\n':
-        out += "\\n";
-        ++i;
-        return;
-    case '\r':
-        out += "\\r";
-        ++i;
-        return;
-    case '\t':
-        out += "\\t";
-        ++i;
-        return;
-    case '\b':
-        out += "\\b";
-        ++i;
-        return;
-    case '\f':
-        out += "\\f";
-        ++i;
-        return;
-    default:
-        break;
+// Writes the escape of the character at `from` and advances it.
+char* write_escaped_character(char* at, const unsigned char*& from) {
+    const unsigned char byte = *from;
+    if (const char escape = short_escape[byte]; escape != 0) {
+        *at++ = '\\';
+        *at++ = escape;
+        ++from;
+        return at;
     }
     if (byte < 0x80) {
-        append_unicode_escape(out, byte);
-        ++i;
-        return;
+        ++from;
+        return write_unicode_escape(at, byte);
     }
-    const std::uint32_t code_point = decode_code_point(text, i);
+    const std::uint32_t code_point = decode_code_point(from);
     if (code_point < 0x10000) {
-        append_unicode_escape(out, code_point);
+        return write_unicode_escape(at, code_point);
+    }
+    const std::uint32_t offset = code_point - 0x10000;
+    at = write_unicode_escape(at, 0xD800 + (offset >> 10));
+    return write_unicode_escape(at, 0xDC00 + (offset & 0x3FF));
+}
+
+} // namespace
+
+char* json_sink::room(std::size_t bytes) {
+    if (size_ + bytes > out_.size()) {
+        out_.resize(std::max(out_.size() * 2, size_ + bytes + 4096));
+    }
+    return out_.data() + size_;
+}
+
+void json_sink::string(std::string_view utf8) {
+    char* const start = room(utf8.size() * widest_escape + 2);
+    char* at = start;
+    *at++ = '"';
+    const auto* from = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* const end = from + utf8.size();
+    while (from < end) {
+        if (!needs_escape[*from]) {
+            *at++ = static_cast<char>(*from++);
+        } else {
+            at = write_escaped_character(at, from);
+        }
+    }
+    *at++ = '"';
+    size_ += static_cast<std::size_t>(at - start);
+}
+
+void append_json_string(std::string& out, std::string_view utf8) {
+    json_sink(out).string(utf8);
+}
+
+namespace {
+
+void write_value(json_sink& sink, const nlohmann::ordered_json& value) {
+    if (value.is_object()) {
+        sink.raw("{");
+        bool first = true;
+        for (const auto& [key, member] : value.items()) {
+            sink.raw(first ? "" : ", ");
+            first = false;
+            sink.string(key);
+            sink.raw(": ");
+            write_value(sink, member);
+        }
+        sink.raw("}");
+    } else if (value.is_array()) {
+        sink.raw("[");
+        bool first = true;
+        for (const auto& element : value) {
+            sink.raw(first ? "" : ", ");
+            first = false;
+            write_value(sink, element);
+        }
+        sink.raw("]");
+    } else if (value.is_string()) {
+        sink.string(value.get_ref<const std::string&>());
     } else {
-        const std::uint32_t offset = code_point - 0x10000;
-        append_unicode_escape(out, 0xD800 + (offset >> 10));
-        append_unicode_escape(out, 0xDC00 + (offset & 0x3FF));
+        sink.raw(value.dump());
     }
 }
 
 } // namespace
 
-void append_json_string(std::string& out, std::string_view utf8) {
-    out += '"';
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        std::size_t run = i;
-        while (run < utf8.size() && !needs_escape[static_cast<unsigned char>(utf8[run])]) {
-            ++run;
-        }
-        out.append(utf8.data() + i, run - i);
-        i = run;
-        if (i < utf8.size()) {
-            append_escaped_character(out, utf8, i);
-        }
-    }
-    out += '"';
-}
-
 void append_json_text(std::string& out, const nlohmann::ordered_json& value) {
-    if (value.is_object()) {
-        out += '{';
-        bool first = true;
-        for (const auto& [key, member] : value.items()) {
-            if (!first) {
-                out += ", ";
-            }
-            first = false;
-            append_json_string(out, key);
-            out += ": ";
-            append_json_text(out, member);
-        }
-        out += '}';
-    } else if (value.is_array()) {
-        out += '[';
-        bool first = true;
-        for (const auto& element : value) {
-            if (!first) {
-                out += ", ";
-            }
-            first = false;
-            append_json_text(out, element);
-        }
-        out += ']';
-    } else if (value.is_string()) {
-        append_json_string(out, value.get_ref<const std::string&>());
-    } else {
-        out += value.dump();
-    }
+    json_sink sink(out);
+    write_value(sink, value);
 }
 
 std::string to_json_text(const nlohmann::ordered_json& value) {

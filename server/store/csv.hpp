@@ -23,6 +23,8 @@ public:
     std::string_view cell(std::size_t row, std::size_t column) const {
         return view(cells_[row_starts_[row] + column]);
     }
+    // The size of the text the table was read from.
+    std::size_t text_size() const { return source_.size(); }
 
     // Parses `text`, which must already be known to be well-formed UTF-8.
     static csv_table parse(std::string text);

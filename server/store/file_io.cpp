@@ -105,14 +105,17 @@ std::string read_whole_file(const fs::path& file) {
     if (fd < 0) {
         fail("cannot open", file, errno);
     }
-    std::string content;
     struct stat info;
-    if (::fstat(fd, &info) == 0 && info.st_size > 0) {
-        content.reserve(static_cast<std::size_t>(info.st_size));
-    }
-    char buffer[65536];
+    const std::size_t expected =
+        ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    // Read straight into the result; one byte of room more shows the end in a single call.
+    std::string content(expected + 1, '\0');
+    std::size_t size = 0;
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (size == content.size()) {
+            content.resize(content.size() * 2);
+        }
+        const ssize_t got = ::read(fd, content.data() + size, content.size() - size);
         if (got == 0) {
             break;
         }
@@ -124,9 +127,10 @@ std::string read_whole_file(const fs::path& file) {
             ::close(fd);
             fail("cannot read", file, error);
         }
-        content.append(buffer, static_cast<std::size_t>(got));
+        size += static_cast<std::size_t>(got);
     }
     ::close(fd);
+    content.resize(size);
     return content;
 }
 

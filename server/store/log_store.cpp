@@ -80,10 +80,11 @@ void save_log(const fs::path& data_dir, const json& body) {
 
 void append_all_logs_json(std::string& out, const fs::path& data_dir) {
     const fs::path logs_root = data_dir / "logs";
-    out += '{';
+    json_sink sink(out);
+    sink.raw("{");
     std::error_code ec;
     if (!fs::is_directory(logs_root, ec)) {
-        out += '}';
+        sink.raw("}");
         return;
     }
     bool first = true;
@@ -96,18 +97,16 @@ void append_all_logs_json(std::string& out, const fs::path& data_dir) {
         }
         std::string text = read_whole_file(file);
         require_utf8(text, file.string());
-        if (!first) {
-            out += ", ";
-        }
+        sink.raw(first ? "" : ", ");
         first = false;
-        append_json_string(out, "logs/" + file.lexically_relative(logs_root).generic_string());
-        out += ": ";
-        append_json_string(out, with_lf_line_ends(std::move(text)));
+        sink.string("logs/" + file.lexically_relative(logs_root).generic_string());
+        sink.raw(": ");
+        sink.string(with_lf_line_ends(std::move(text)));
     }
     if (ec) {
         throw std::runtime_error("cannot list " + logs_root.string() + ": " + ec.message());
     }
-    out += '}';
+    sink.raw("}");
 }
 
 } // namespace quillora

@@ -128,34 +128,39 @@ csv_table load_csv(const fs::path& file) {
 }
 
 void append_rows_json(std::string& out, const csv_table& table) {
-    // Member names in header order, each once, valued from its last column.
-    std::vector<std::pair<std::string_view, std::size_t>> members;
+    // Member names in header order, each once, valued from its last column. Their JSON text
+    // is made once, since every row repeats it.
+    std::vector<std::pair<std::string, std::size_t>> members;
     const auto& header = table.header();
     for (std::size_t i = 0; i < header.size(); ++i) {
         if (std::find(header.begin(), header.begin() + i, header[i]) == header.begin() + i) {
-            members.emplace_back(header[i], *column_of(table, header[i]));
+            std::string key = members.empty() ? "{" : ", ";
+            append_json_string(key, header[i]);
+            key += ": ";
+            members.emplace_back(std::move(key), *column_of(table, header[i]));
         }
     }
-    out += '[';
+    json_sink sink(out);
+    std::size_t keys_size = 0;
+    for (const auto& member : members) {
+        keys_size += member.first.size() + 2; // with the value's quotes
+    }
+    sink.reserve(table.text_size() + table.row_count() * (keys_size + 3) + 2);
+    sink.raw("[");
     for (std::size_t row = 0; row < table.row_count(); ++row) {
-        out += row == 0 ? "{" : ", {";
-        bool first = true;
-        for (const auto& [name, column] : members) {
-            if (!first) {
-                out += ", ";
-            }
-            first = false;
-            append_json_string(out, name);
-            out += ": ";
+        sink.raw(row == 0 ? "" : ", ");
+        sink.raw(members.empty() ? "{" : "");
+        for (const auto& [key, column] : members) {
+            sink.raw(key);
             if (const auto cell = stored_cell(table, row, column)) {
-                append_json_string(out, *cell);
+                sink.string(*cell);
             } else {
-                out += "null";
+                sink.raw("null");
             }
         }
-        out += '}';
+        sink.raw("}");
     }
-    out += ']';
+    sink.raw("]");
 }
 
 std::string empty_table_text(const table_kind& kind) {
