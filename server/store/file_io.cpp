@@ -1,5 +1,6 @@
 #include "store/file_io.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -22,8 +23,16 @@ class temporary_file {
 public:
     explicit temporary_file(const fs::path& target) {
         const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+        // The name adds a dot and a random suffix to the target's, so a target name near the
+        // system's limit of 255 bytes is shortened here, at a character boundary.
+        const std::string target_name = target.filename().string();
+        std::size_t keep = std::min(target_name.size(), max_name_length - 8);
+        while (keep > 0 && keep < target_name.size() &&
+               (static_cast<unsigned char>(target_name[keep]) & 0xC0) == 0x80) {
+            --keep;
+        }
         std::string name = ".";
-        name.append(target.filename().string()).append(".XXXXXX");
+        name.append(target_name, 0, keep).append(".XXXXXX");
         name_ = (folder / name).string();
         fd_ = ::mkstemp(name_.data());
         if (fd_ < 0) {
@@ -53,6 +62,8 @@ public:
     void mark_renamed() { renamed_ = true; }
 
 private:
+    static constexpr std::size_t max_name_length = 255;
+
     std::string name_;
     int fd_ = -1;
     bool renamed_ = false;
@@ -134,8 +145,17 @@ std::string read_whole_file(const fs::path& file) {
     return content;
 }
 
-void replace_file_atomically(const fs::path& target, std::string_view bytes,
+void replace_file_atomically(const fs::path& link_or_target, std::string_view bytes,
                              std::optional<fs::perms> mode) {
+    // A file kept elsewhere through a symbolic link stays there and the link stays a link:
+    // the file the link leads to is the one replaced.
+    fs::path target = link_or_target;
+    std::error_code ec;
+    if (fs::is_symlink(link_or_target, ec)) {
+        if (fs::path resolved = fs::canonical(link_or_target, ec); !ec) {
+            target = std::move(resolved);
+        }
+    }
     const mode_t final_mode = mode_for(target, mode);
     temporary_file temporary(target);
     write_all(temporary.fd(), bytes, temporary.name());

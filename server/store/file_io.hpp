@@ -15,7 +15,8 @@ std::string read_whole_file(const std::filesystem::path& file);
 // the new content: the bytes go to a temporary file in the same folder, are flushed to
 // disk, and the temporary file is renamed over the target. A new file gets `mode` when
 // given, else the default permissions; an existing file keeps its permissions unless
-// `mode` is given. Throws std::runtime_error naming the path on failure, leaving the
+// `mode` is given. A target that is a symbolic link is replaced where the link leads, and
+// the link is kept. Throws std::runtime_error naming the path on failure, leaving the
 // target untouched.
 void replace_file_atomically(const std::filesystem::path& target, std::string_view bytes,
                              std::optional<std::filesystem::perms> mode = std::nullopt);

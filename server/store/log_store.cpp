@@ -40,6 +40,14 @@ fs::path resolve_inside(const fs::path& data_dir, const std::string& relative,
     return target;
 }
 
+// The path as an error text can show it: such a text ends at its first NUL.
+std::string shown(std::string path) {
+    for (std::size_t at = path.find('\0'); at != std::string::npos; at = path.find('\0', at)) {
+        path.replace(at, 1, "\\0");
+    }
+    return path;
+}
+
 std::string with_lf_line_ends(std::string text) {
     if (text.find('\r') == std::string::npos) {
         return text;
@@ -67,7 +75,7 @@ void save_log(const fs::path& data_dir, const json& body) {
     const fs::path logs_root = fs::weakly_canonical(data_dir / "logs");
     const fs::path target = resolve_inside(data_dir, path, logs_root);
     if (target.empty()) {
-        throw std::runtime_error("log path '" + path + "' lies outside the logs folder");
+        throw std::runtime_error("log path '" + shown(path) + "' lies outside the logs folder");
     }
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
@@ -97,9 +105,12 @@ void append_all_logs_json(std::string& out, const fs::path& data_dir) {
         }
         std::string text = read_whole_file(file);
         require_utf8(text, file.string());
+        // Member names are JSON text too; a name in another encoding can't be one.
+        const std::string name = "logs/" + file.lexically_relative(logs_root).generic_string();
+        require_utf8(name, "the name of " + file.string());
         sink.raw(first ? "" : ", ");
         first = false;
-        sink.string("logs/" + file.lexically_relative(logs_root).generic_string());
+        sink.string(name);
         sink.raw(": ");
         sink.string(with_lf_line_ends(std::move(text)));
     }
