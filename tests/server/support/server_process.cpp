@@ -13,6 +13,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <strings.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
@@ -75,7 +76,8 @@ std::string lower(std::string text) {
 // Starts `arguments` with the environment and working folder given, output to files.
 int spawn(const std::vector<std::string>& arguments,
           const std::map<std::string, std::string>& environment, const fs::path& working_dir,
-          const fs::path& out_file, const fs::path& err_file) {
+          const fs::path& out_file, const fs::path& err_file,
+          std::optional<std::uint64_t> file_size_limit = std::nullopt) {
     const pid_t pid = ::fork();
     if (pid < 0) {
         throw std::runtime_error("fork failed");
@@ -90,6 +92,13 @@ int spawn(const std::vector<std::string>& arguments,
         ::dup2(err, 2);
         for (const auto& [name, value] : environment) {
             ::setenv(name.c_str(), value.c_str(), 1);
+        }
+        if (file_size_limit) {
+            // Without SIGXFSZ ignored the kernel would kill the server instead of failing
+            // the write; an ignored signal stays ignored across exec.
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{*file_size_limit, *file_size_limit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
         }
         std::vector<char*> argv;
         for (const std::string& argument : arguments) {
@@ -121,7 +130,7 @@ fs::path server_binary() {
 }
 
 server_process::server_process(server_options options)
-    : home_(root_.path() / "home"), data_dir_(root_.path() / "data"),
+    : home_(root_.path() / "home"), data_dir_(options.data_dir.value_or(root_.path() / "data")),
       page_dir_(root_.path() / "page"), port_(free_port()) {
     fs::create_directories(home_);
     fs::create_directories(page_dir_);
@@ -133,7 +142,7 @@ server_process::server_process(server_options options)
     options.environment.emplace("HOME", home_.string());
     options.environment.emplace("XDG_CONFIG_HOME", (home_ / ".config").string());
     pid_ = spawn(arguments, options.environment, page_dir_, root_.path() / "stdout",
-                 root_.path() / "stderr");
+                 root_.path() / "stderr", options.file_size_limit);
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < give_up) {
         if (const int fd = connect_to(port_); fd >= 0) {

@@ -2,8 +2,10 @@
 // folder and free port, killed when the fixture goes away.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,12 @@ unsigned short free_port();
 struct server_options {
     std::vector<std::string> arguments;             // defaults to --data-dir <data> --port <port>
     std::map<std::string, std::string> environment; // added to HOME and XDG_CONFIG_HOME
+    // A data directory that outlives the process (restarts on the same data); defaults to
+    // a fresh folder of the fixture's own.
+    std::optional<std::filesystem::path> data_dir;
+    // The largest file the server may write, in bytes: a write beyond it fails with EFBIG,
+    // even for root, so tests can make a replacement fail part way.
+    std::optional<std::uint64_t> file_size_limit;
 };
 
 class server_process {

@@ -1,0 +1,250 @@
+// The entry tables through the real server: exact file bytes, exact answers, and failures
+// that leave the table as it was.
+#include "data_files.hpp"
+#include "server_process.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace quillora::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string books_header =
+    "title,author,year,my_rating,date_finished,recommended_by,id,summary_path\r\n";
+const std::string movies_header =
+    "title,director,year,my_rating,date_watched,recommended_by,id,summary_path\r\n";
+const std::string success = R"({"success": true})";
+
+void expect_json_answer(const http_reply& reply, int status, const std::string& body) {
+    ASSERT_TRUE(reply.answered);
+    EXPECT_EQ(reply.status, status);
+    EXPECT_EQ(reply.header("Content-Type"), "application/json");
+    EXPECT_EQ(reply.body, body);
+}
+
+// A 500 answer whose body is an object with the single text member `error`.
+std::string expect_failure(const http_reply& reply) {
+    EXPECT_TRUE(reply.answered);
+    EXPECT_EQ(reply.status, 500);
+    EXPECT_EQ(reply.header("Content-Type"), "application/json");
+    const auto body = nlohmann::ordered_json::parse(reply.body, nullptr, false);
+    EXPECT_TRUE(body.is_object() && body.size() == 1 && body.contains("error") &&
+                body["error"].is_string())
+        << reply.body;
+    return body.value("error", "");
+}
+
+// Names in the data directory other than the listed ones: leftovers of a failed write.
+std::vector<std::string> leftovers(const fs::path& data_dir, std::vector<std::string> expected) {
+    std::vector<std::string> others;
+    for (const auto& entry : fs::directory_iterator(data_dir)) {
+        const std::string name = entry.path().filename().string();
+        if (std::find(expected.begin(), expected.end(), name) == expected.end()) {
+            others.push_back(name);
+        }
+    }
+    return others;
+}
+
+TEST(JournalStore, FirstAddCreatesTheTableAndGetAnswersItsRowsAsText) {
+    server_process server;
+    const fs::path books = server.data_dir() / "books.csv";
+    expect_json_answer(get(server.port(), "/api/books"), 200, "[]");
+    EXPECT_FALSE(fs::exists(books));
+
+    expect_json_answer(
+        post(server.port(), "/api/books",
+             R"({"book": {"title": "Yes, \"No\"\r\nCaf\u00e9 \ud83c\udf77", "author": "A. N. Other",
+                 "year": 1880, "my_rating": 5, "date_finished": "2024-03-01",
+                 "recommended_by": "", "id": "b1", "summary_path": "logs/books/yes-no.md",
+                 "notes": "kept in the log", "cover": "https://covers.example/1.jpg"},
+                 "action": "add"})"),
+        200, success);
+    const std::string first_row = "\"Yes, \"\"No\"\"\r\nCaf\xC3\xA9 \xF0\x9F\x8D\xB7\","
+                                  "A. N. Other,1880,5,2024-03-01,,b1,logs/books/yes-no.md\r\n";
+    EXPECT_EQ(read_file(books), books_header + first_row);
+
+    // The next change rewrites the stored rows as read: the CR LF inside the title is an LF.
+    expect_json_answer(
+        post(server.port(), "/api/books",
+             R"({"book": {"title": "No Year", "year": null, "my_rating": 4.5, "id": "b2"}})"),
+        200, success);
+    std::string first_row_reread = first_row;
+    first_row_reread.erase(first_row.find("\r\nCaf"), 1);
+    EXPECT_EQ(read_file(books), books_header + "No Year,,,4.5,,,b2,\r\n" + first_row_reread);
+    const std::string rows =
+        R"([{"title": "No Year", "author": "", "year": "", "my_rating": "4.5", )"
+        R"("date_finished": "", "recommended_by": "", "id": "b2", "summary_path": ""}, )"
+        R"({"title": "Yes, \"No\"\nCaf\u00e9 \ud83c\udf77", "author": "A. N. Other", )"
+        R"("year": "1880", "my_rating": "5", "date_finished": "2024-03-01", )"
+        R"("recommended_by": "", "id": "b1", "summary_path": "logs/books/yes-no.md"}])";
+    expect_json_answer(get(server.port(), "/api/books"), 200, rows);
+    expect_json_answer(get(server.port(), "/api/books"), 200, rows);
+    EXPECT_FALSE(fs::exists(server.data_dir() / "movies.csv"));
+}
+
+TEST(JournalStore, MoviesLiveInTheirOwnTable) {
+    server_process server;
+    expect_json_answer(post(server.port(), "/api/movies",
+                            R"({"movie": {"title": "Alien", "director": "Ridley Scott",
+                                "year": 1979, "my_rating": 9, "date_watched": "2024-02-03",
+                                "id": "m1", "poster": "https://posters.example/a.jpg"}})"),
+                       200, success);
+    // The books member means nothing to the movies route.
+    expect_failure(post(server.port(), "/api/movies", R"({"book": {"id": "m1"}})"));
+    EXPECT_EQ(read_file(server.data_dir() / "movies.csv"),
+              movies_header + "Alien,Ridley Scott,1979,9,2024-02-03,,m1,\r\n");
+    expect_json_answer(
+        get(server.port(), "/api/movies"), 200,
+        R"([{"title": "Alien", "director": "Ridley Scott", "year": "1979", "my_rating": "9", )"
+        R"("date_watched": "2024-02-03", "recommended_by": "", "id": "m1", "summary_path": ""}])");
+    expect_json_answer(get(server.port(), "/api/books"), 200, "[]");
+}
+
+TEST(JournalStore, HandEditedTableIsReadAsWrittenAndRewrittenInCanonicalForm) {
+    server_process server;
+    const fs::path books = server.data_dir() / "books.csv";
+    // A spreadsheet's export: byte-order mark, LF line ends, a renamed and an added column,
+    // a short record, a record too long, and a quoted value spanning lines.
+    write_file(books, "\xEF\xBB\xBFtitle,writer,year,id,shelf\n"
+                      "\"Dune\",Frank Herbert,1965,1,sf\n"
+                      "\n"
+                      "Emma\n"
+                      "\"Two\rlines\",X,2000,3,,overflow\n");
+    expect_json_answer(
+        get(server.port(), "/api/books"), 200,
+        R"([{"title": "Dune", "writer": "Frank Herbert", "year": "1965", "id": "1", "shelf": "sf"}, )"
+        R"({"title": "Emma", "writer": null, "year": null, "id": null, "shelf": null}, )"
+        R"({"title": "Two\nlines", "writer": "X", "year": "2000", "id": "3", "shelf": ""}])");
+
+    expect_json_answer(post(server.port(), "/api/books",
+                            R"({"book": {"title": "Nothing", "id": "9"}, "action": "update"})"),
+                       200, success);
+    const std::string canonical = books_header + "Dune,,1965,,,,1,\r\n" + "Emma,,,,,,,\r\n" +
+                                  "\"Two\nlines\",,2000,,,,3,\r\n";
+    EXPECT_EQ(read_file(books), canonical);
+
+    // Unknown actions also rewrite, and change nothing more.
+    expect_json_answer(
+        post(server.port(), "/api/books", R"({"book": {"id": "1"}, "action": "remove"})"), 200,
+        success);
+    EXPECT_EQ(read_file(books), canonical);
+}
+
+TEST(JournalStore, DuplicateIdsAreAllUpdatedAndAllDeleted) {
+    server_process server;
+    const fs::path books = server.data_dir() / "books.csv";
+    for (const char* title : {"First", "Second"}) {
+        post(server.port(), "/api/books",
+             std::string(R"({"book": {"title": ")") + title + R"(", "id": "7"}})");
+    }
+    post(server.port(), "/api/books", R"({"book": {"title": "Other", "id": "8"}})");
+    expect_json_answer(post(server.port(), "/api/books",
+                            R"({"book": {"title": "Same", "id": "7"}, "action": "update"})"),
+                       200, success);
+    EXPECT_EQ(read_file(books), books_header + "Other,,,,,,8,\r\nSame,,,,,,7,\r\nSame,,,,,,7,\r\n");
+    // A numeric id names no stored row.
+    expect_json_answer(
+        post(server.port(), "/api/books", R"({"book": {"id": 7}, "action": "delete"})"), 200,
+        success);
+    EXPECT_EQ(read_file(books), books_header + "Other,,,,,,8,\r\nSame,,,,,,7,\r\nSame,,,,,,7,\r\n");
+    expect_json_answer(
+        post(server.port(), "/api/books", R"({"book": {"id": "7"}, "action": "delete"})"), 200,
+        success);
+    EXPECT_EQ(read_file(books), books_header + "Other,,,,,,8,\r\n");
+}
+
+TEST(JournalStore, RefusedChangesAnswer500AndLeaveTheFileAlone) {
+    server_process server;
+    const fs::path books = server.data_dir() / "books.csv";
+    const std::string before = "title,id\nDune,1\n"; // not canonical: a rewrite would show
+    write_file(books, before);
+    for (const std::string body : {
+             R"({"book": "Dune", "action": "add"})",
+             R"({"book": null})",
+             R"({"book": [{"id": "1"}], "action": "update"})",
+             R"({"book": 1, "action": "delete"})",
+             R"({"action": "delete"})",
+             R"({"movie": {"id": "1"}})",
+             R"(["not", "an", "object"])",
+         }) {
+        expect_failure(post(server.port(), "/api/books", body));
+        EXPECT_EQ(read_file(books), before) << body;
+    }
+    EXPECT_EQ(leftovers(server.data_dir(), {"books.csv"}), std::vector<std::string>{});
+}
+
+TEST(JournalStore, TableThatIsNotUtf8GetsNoAnswerButTheServerKeepsServing) {
+    server_process server;
+    const fs::path books = server.data_dir() / "books.csv";
+    const std::string latin1 = books_header + "Caf\xE9,,,,,,1,\r\n";
+    write_file(books, latin1);
+    write_file(server.data_dir() / "movies.csv", movies_header);
+
+    EXPECT_FALSE(get(server.port(), "/api/books").answered);
+    expect_json_answer(get(server.port(), "/api/movies"), 200, "[]");
+    expect_failure(post(server.port(), "/api/books", R"({"book": {"id": "2"}})"));
+    EXPECT_EQ(read_file(books), latin1);
+
+    // The same text in UTF-8, repaired by hand, is served again.
+    write_file(books, books_header + "Caf\xC3\xA9,,,,,,1,\r\n");
+    expect_json_answer(
+        get(server.port(), "/api/books"), 200,
+        R"([{"title": "Caf\u00e9", "author": "", "year": "", "my_rating": "", )"
+        R"("date_finished": "", "recommended_by": "", "id": "1", "summary_path": ""}])");
+
+    // A folder in the table's place can't be read either.
+    fs::remove(books);
+    fs::create_directory(books);
+    EXPECT_FALSE(get(server.port(), "/api/books").answered);
+    expect_failure(post(server.port(), "/api/books", R"({"book": {"id": "2"}})"));
+    EXPECT_TRUE(fs::is_directory(books));
+    expect_json_answer(get(server.port(), "/api/movies"), 200, "[]");
+}
+
+TEST(JournalStore, TableKeptElsewhereThroughALinkStaysThere) {
+    server_process server;
+    const fs::path elsewhere = server.data_dir().parent_path() / "synced/books.csv";
+    write_file(elsewhere, books_header + "Emma,,,,,,2,\r\n");
+    fs::create_symlink(elsewhere, server.data_dir() / "books.csv");
+
+    expect_json_answer(
+        post(server.port(), "/api/books", R"({"book": {"title": "Dune", "id": "1"}})"), 200,
+        success);
+    EXPECT_TRUE(fs::is_symlink(server.data_dir() / "books.csv"));
+    EXPECT_EQ(read_file(elsewhere), books_header + "Dune,,,,,,1,\r\nEmma,,,,,,2,\r\n");
+    EXPECT_EQ(leftovers(elsewhere.parent_path(), {"books.csv"}), std::vector<std::string>{});
+}
+
+TEST(JournalStore, WriteThatFailsPartWayLeavesTheOldTableByteForByte) {
+    // The server may write files of 4 KiB at most: the new table below is larger, so the
+    // write of its temporary file fails after the first 4 KiB, as on a full disk.
+    server_options options;
+    options.file_size_limit = 4096;
+    server_process server(options);
+    const fs::path books = server.data_dir() / "books.csv";
+    std::string before = books_header;
+    for (int i = 0; before.size() < 3000; ++i) {
+        before +=
+            "Title " + std::to_string(i) + ",Author,1900,3,,,id" + std::to_string(i) + ",\r\n";
+    }
+    write_file(books, before);
+
+    const std::string long_title(2000, 'x');
+    const std::string error = expect_failure(post(
+        server.port(), "/api/books", R"({"book": {"title": ")" + long_title + R"(", "id": "n"}})"));
+    EXPECT_NE(error.find("books.csv"), std::string::npos) << error;
+    EXPECT_EQ(read_file(books), before);
+    EXPECT_EQ(leftovers(server.data_dir(), {"books.csv"}), std::vector<std::string>{});
+
+    // A change that fits is written as usual.
+    expect_json_answer(
+        post(server.port(), "/api/books", R"({"book": {"id": "id0"}, "action": "delete"})"), 200,
+        success);
+    EXPECT_EQ(read_file(books), books_header + before.substr(before.find("Title 1,")));
+}
+
+} // namespace
+} // namespace quillora::testing

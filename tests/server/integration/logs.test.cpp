@@ -1,0 +1,266 @@
+// Entry logs through the real server: where a log may be written, what GET /api/logs lists,
+// and failures that write nothing.
+#include "data_files.hpp"
+#include "server_process.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace quillora::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::ordered_json;
+
+const std::string success = R"({"success": true})";
+
+// A body whose members may be of any type, or absent when discarded.
+http_reply save_members(const server_process& server, const json& path, const json& content) {
+    json body = json::object();
+    if (!path.is_discarded()) {
+        body["path"] = path;
+    }
+    if (!content.is_discarded()) {
+        body["content"] = content;
+    }
+    return post(server.port(), "/api/logs", body.dump());
+}
+
+http_reply save(const server_process& server, const std::string& path, const std::string& content) {
+    return save_members(server, json(path), json(content));
+}
+
+std::string error_of(const http_reply& reply) {
+    EXPECT_TRUE(reply.answered);
+    EXPECT_EQ(reply.status, 500);
+    EXPECT_EQ(reply.header("Content-Type"), "application/json");
+    const json body = json::parse(reply.body, nullptr, false);
+    EXPECT_TRUE(body.is_object() && body.size() == 1 && body.contains("error") &&
+                body["error"].is_string())
+        << reply.body;
+    return body.value("error", "");
+}
+
+// GET /api/logs as a map: the order of its members carries no meaning.
+std::map<std::string, std::string> listed_logs(const server_process& server) {
+    const http_reply reply = get(server.port(), "/api/logs");
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.header("Content-Type"), "application/json");
+    std::map<std::string, std::string> logs;
+    const json body = json::parse(reply.body);
+    for (const auto& [name, text] : body.items()) {
+        logs[name] = text.get<std::string>();
+    }
+    return logs;
+}
+
+TEST(Logs, SavedLogIsWrittenAsSentAndListedWithLfLineEnds) {
+    server_process server;
+    const http_reply none = get(server.port(), "/api/logs");
+    EXPECT_EQ(none.status, 200);
+    EXPECT_EQ(none.body, "{}"); // no logs folder yet
+
+    const std::string content = "# Caf\xC3\xA9\r\n\r\nline\rend\n\xF0\x9F\x8D\xB7";
+    const http_reply saved = save(server, "logs/books/sub/x.md", content);
+    EXPECT_EQ(saved.status, 200);
+    EXPECT_EQ(saved.body, success);
+    EXPECT_EQ(read_file(server.data_dir() / "logs/books/sub/x.md"), content);
+
+    const http_reply listed = get(server.port(), "/api/logs");
+    EXPECT_EQ(listed.status, 200);
+    EXPECT_EQ(listed.header("Content-Type"), "application/json");
+    EXPECT_EQ(listed.body, R"({"logs/books/sub/x.md": "# Caf\u00e9\n\nline\nend\n\ud83c\udf77"})");
+
+    // A later save replaces the whole file, even with shorter text.
+    EXPECT_EQ(save(server, "logs/books/sub/x.md", "short").body, success);
+    EXPECT_EQ(read_file(server.data_dir() / "logs/books/sub/x.md"), "short");
+}
+
+TEST(Logs, ListsEveryMdFileAndNothingElse) {
+    server_process server;
+    const fs::path logs = server.data_dir() / "logs";
+    for (const char* path :
+         {"logs/books/a.md", "logs/movies/b.md", "logs/books/.md", "logs/top.md"}) {
+        EXPECT_EQ(save(server, path, path).body, success) << path;
+    }
+    write_file(logs / "notes.txt", "not a log");
+    write_file(logs / "books/upper.MD", "not a log");
+    write_file(logs / "books/a.md.bak", "not a log");
+    write_file(logs / "deep/er/still.md", "by hand\r\n");
+    write_file(server.data_dir() / "outside.md", "not under logs");
+    fs::create_directories(logs / "empty");
+    EXPECT_EQ(listed_logs(server), (std::map<std::string, std::string>{
+                                       {"logs/books/a.md", "logs/books/a.md"},
+                                       {"logs/movies/b.md", "logs/movies/b.md"},
+                                       {"logs/books/.md", "logs/books/.md"},
+                                       {"logs/top.md", "logs/top.md"},
+                                       {"logs/deep/er/still.md", "by hand\n"},
+                                   }));
+}
+
+TEST(Logs, PathsThatLeaveTheLogsFolderAreRefusedAndWriteNothing) {
+    server_process server;
+    const fs::path data = server.data_dir();
+    const fs::path outside = data.parent_path() / "outside";
+    fs::create_directories(data / "logs/books");
+    fs::create_directories(outside);
+    write_file(outside / "victim.md", "untouched");
+    fs::create_directory_symlink(outside, data / "logs/escape");
+    fs::create_directory_symlink("../..", data / "logs/books/up");
+    fs::create_symlink(outside / "victim.md", data / "logs/books/victim.md");
+    fs::create_directory_symlink(outside, data / "elsewhere");
+
+    const std::string refused[] = {
+        "../x.md",
+        "../outside/x.md",
+        (outside / "x.md").string(),
+        (data / "logs/abs.md").string(), // absolute, even when it names a place inside
+        "/tmp/x.md",
+        "book_1",
+        "x.md",
+        "./x.md",
+        "logs",
+        "logs/",
+        "logs/.",
+        "logs/./",
+        "logs/books/..",
+        "logs/../x.md",
+        "logs/books/../../x.md",
+        "logs/new/../../x.md",
+        "logsx/a.md", // shares the folder's name as a prefix only
+        "logs/../logs2/a.md",
+        "..%2fx.md",
+        "",
+        // Inside when read whole, but the system would stop at the NUL: logs/../x.md.
+        std::string("logs/../x.md\0/../logs/a.md", 26),
+        "logs/escape/x.md",
+        "logs/escape/../x.md", // .. is taken after the link, as the system does
+        "logs/books/up/x.md",
+        "logs/books/up/logs/../x.md",
+        "logs/books/victim.md",
+        "elsewhere/x.md",
+    };
+    const auto before_data = snapshot(data);
+    const auto before_outside = snapshot(outside);
+    for (const std::string& path : refused) {
+        const std::string error = error_of(save(server, path, "evil"));
+        EXPECT_NE(error.find("lies outside the logs folder"), std::string::npos)
+            << path << ": " << error;
+    }
+    EXPECT_EQ(snapshot(data), before_data);
+    EXPECT_EQ(snapshot(outside), before_outside);
+    EXPECT_FALSE(fs::exists("/tmp/x.md"));
+}
+
+TEST(Logs, PathsThatStayInsideAreWrittenWhereTheyLead) {
+    server_process server;
+    const fs::path data = server.data_dir();
+    fs::create_directories(data / "logs/books");
+    fs::create_directory_symlink(data / "logs/books", data / "logs/alias");
+    fs::create_directory_symlink(data / "logs/books", data / "shortcut");
+    const struct {
+        std::string path;
+        std::string lands_in;
+    } cases[] = {
+        {"logs/books/../movies/a.md", "logs/movies/a.md"},
+        {"./logs/b.md", "logs/b.md"},
+        {"logs//books///c.md", "logs/books/c.md"},
+        {"logs/alias/d.md", "logs/books/d.md"},
+        {"shortcut/e.md", "logs/books/e.md"},
+        {"logs/%2e%2e/f.md", "logs/%2e%2e/f.md"}, // percent escapes are plain characters
+        {"logs/..%2f/g.md", "logs/..%2f/g.md"},
+        {"logs/books/no-extension", "logs/books/no-extension"},
+        {"logs/with space/\xC3\xA9.md", "logs/with space/\xC3\xA9.md"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(save(server, c.path, c.path).body, success) << c.path;
+        EXPECT_EQ(read_file(data / c.lands_in), c.path) << c.path;
+    }
+    EXPECT_TRUE(fs::is_symlink(data / "logs/alias"));
+}
+
+TEST(Logs, BodyWithoutTextPathAndContentWritesNothing) {
+    server_process server;
+    const json absent = json(json::value_t::discarded);
+    const struct {
+        json path, content;
+    } cases[] = {
+        {absent, "text"},
+        {"logs/a.md", absent},
+        {5, "text"},
+        {"logs/a.md", 5},
+        {nullptr, "text"},
+        {"logs/a.md", nullptr},
+        {json::array({"logs/a.md"}), "text"},
+        {"logs/a.md", json::object()},
+    };
+    for (const auto& c : cases) {
+        error_of(save_members(server, c.path, c.content));
+    }
+    EXPECT_FALSE(fs::exists(server.data_dir() / "logs"));
+}
+
+TEST(Logs, WriteThatFailsPartWayLeavesTheOldLogByteForByte) {
+    server_options options;
+    options.file_size_limit = 4096;
+    server_process server(options);
+    const fs::path log = server.data_dir() / "logs/books/dune.md";
+    const std::string before = "# Dune\r\n" + std::string(1000, 'a');
+    write_file(log, before);
+
+    error_of(save(server, "logs/books/dune.md", std::string(5000, 'b')));
+    EXPECT_EQ(read_file(log), before);
+    EXPECT_EQ(snapshot(log.parent_path()),
+              (std::map<std::string, std::string>{{"dune.md", before}}));
+
+    // A target that is a folder can't be replaced either.
+    fs::create_directories(server.data_dir() / "logs/books/folder.md");
+    error_of(save(server, "logs/books/folder.md", "text"));
+    EXPECT_TRUE(fs::is_directory(server.data_dir() / "logs/books/folder.md"));
+    EXPECT_EQ(snapshot(log.parent_path()).size(), 2u);
+}
+
+TEST(Logs, LogWithTheLongestFileNameCanBeSaved) {
+    // A title long enough gives a log name at the system's limit of 255 bytes.
+    server_process server;
+    const std::string name = std::string(252, 'a') + ".md";
+    const http_reply reply = save(server, "logs/books/" + name, "long");
+    EXPECT_EQ(reply.body, success);
+    EXPECT_EQ(read_file(server.data_dir() / "logs/books" / name), "long");
+    EXPECT_EQ(listed_logs(server),
+              (std::map<std::string, std::string>{{"logs/books/" + name, "long"}}));
+}
+
+TEST(Logs, UnreadableLogsGetNoAnswerButTheServerKeepsServing) {
+    server_process server;
+    const fs::path logs = server.data_dir() / "logs";
+    write_file(logs / "ok.md", "fine");
+    const auto expect_no_answer_then_recovery = [&](const fs::path& bad, const char* what) {
+        EXPECT_FALSE(get(server.port(), "/api/logs").answered) << what;
+        EXPECT_EQ(get(server.port(), "/api/books").status, 200) << what;
+        fs::remove_all(bad);
+        EXPECT_EQ(listed_logs(server), (std::map<std::string, std::string>{{"logs/ok.md", "fine"}}))
+            << what;
+    };
+    write_file(logs / "books/latin1.md", "Caf\xE9");
+    expect_no_answer_then_recovery(logs / "books/latin1.md", "content not UTF-8");
+    fs::create_directories(logs / "books/folder.md");
+    expect_no_answer_then_recovery(logs / "books/folder.md", "folder named like a log");
+    write_file(logs / "books/Caf\xE9.md", "name not UTF-8");
+    expect_no_answer_then_recovery(logs / "books/Caf\xE9.md", "name not UTF-8");
+}
+
+TEST(Logs, SymbolicLinksToFoldersAreNotWalked) {
+    server_process server;
+    const fs::path data = server.data_dir();
+    const fs::path outside = data.parent_path() / "outside";
+    write_file(outside / "secret.md", "outside");
+    write_file(data / "logs/books/a.md", "a");
+    fs::create_directory_symlink(outside, data / "logs/linked");
+    fs::create_directory_symlink(data / "logs/books", data / "logs/again");
+    fs::create_directory_symlink(data / "logs", data / "logs/books/loop");
+    EXPECT_EQ(listed_logs(server), (std::map<std::string, std::string>{{"logs/books/a.md", "a"}}));
+}
+
+} // namespace
+} // namespace quillora::testing

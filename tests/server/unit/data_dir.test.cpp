@@ -1,0 +1,149 @@
+// Choosing the data directory: home expansion, normal form and the bootstrap file.
+#include "app/data_dir.hpp"
+
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <optional>
+#include <pwd.h>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace quillora {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets HOME for one test and puts the old value back.
+class home_override {
+public:
+    explicit home_override(const char* home) {
+        if (const char* old = std::getenv("HOME")) {
+            old_ = old;
+        }
+        ::setenv("HOME", home, 1);
+    }
+    home_override(const home_override&) = delete;
+    home_override& operator=(const home_override&) = delete;
+    ~home_override() {
+        if (old_) {
+            ::setenv("HOME", old_->c_str(), 1);
+        } else {
+            ::unsetenv("HOME");
+        }
+    }
+
+private:
+    std::optional<std::string> old_;
+};
+
+class scratch_folder {
+public:
+    scratch_folder() {
+        std::string pattern = (fs::temp_directory_path() / "quillora-unit-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("cannot create a scratch folder");
+        }
+        path_ = pattern;
+    }
+    scratch_folder(const scratch_folder&) = delete;
+    scratch_folder& operator=(const scratch_folder&) = delete;
+    ~scratch_folder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+std::string home_of(const char* user) {
+    const passwd* entry = ::getpwnam(user);
+    return entry == nullptr ? "" : entry->pw_dir;
+}
+
+TEST(DataDir, ExpandsOnlyALeadingTilde) {
+    const home_override home("/home/reader");
+    const std::string root_home = home_of("root");
+    ASSERT_FALSE(root_home.empty());
+    const struct {
+        std::string path;
+        std::string expanded;
+    } cases[] = {
+        {"~", "/home/reader"},
+        {"~/", "/home/reader/"},
+        {"~/journal/data", "/home/reader/journal/data"},
+        {"~root", root_home},
+        {"~root/journal", root_home + "/journal"},
+        {"~no-such-user-quillora/journal", "~no-such-user-quillora/journal"},
+        {"/data/~/x", "/data/~/x"},
+        {"rel/~", "rel/~"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(expand_home(c.path), c.expanded) << c.path;
+    }
+}
+
+TEST(DataDir, NormalFormDropsRepeatedSlashesAndDotSegmentsButKeepsDotDot) {
+    const struct {
+        std::string path;
+        std::string normal;
+    } cases[] = {
+        {"/a//b///c/", "/a/b/c"},
+        {"a/./b/.", "a/b"},
+        {"./a", "a"},
+        {".", "."},
+        {"./", "."},
+        {"/", "/"},
+        {"//", "/"},
+        {"/./", "/"},
+        {"a/../b", "a/../b"},
+        {"../x/", "../x"},
+        {"/..", "/.."},
+        {"~/x", "~/x"},
+        {"a/.b/..c", "a/.b/..c"},
+        {"with space/ x", "with space/ x"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(normal_form(c.path), c.normal) << c.path;
+    }
+}
+
+TEST(DataDir, SavedPathIsTheTrimmedBootstrapFile) {
+    const scratch_folder scratch;
+    const fs::path file = scratch.path() / "config";
+    EXPECT_EQ(get_saved_data_path(file), std::nullopt); // missing
+    const struct {
+        std::string content;
+        std::optional<std::string> saved;
+    } cases[] = {
+        {"", std::nullopt},
+        {" \t\r\n \n", std::nullopt},
+        {"/srv/journal", "/srv/journal"},
+        {"  ~/My Journal \r\n", "~/My Journal"},
+        {"\n/a b/c\t\n", "/a b/c"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(file, std::ios::binary) << c.content;
+        EXPECT_EQ(get_saved_data_path(file), c.saved) << c.content;
+    }
+    // A bootstrap "file" that can't be read is a start-up failure, not an absent path.
+    fs::remove(file);
+    fs::create_directory(file);
+    EXPECT_THROW(get_saved_data_path(file), std::runtime_error);
+}
+
+TEST(DataDir, CommandLineThenSavedPathThenDefault) {
+    const home_override home("/home/reader");
+    const fs::path fallback = "/opt/quillora//quillora_data/";
+    EXPECT_EQ(choose_data_dir("~/from//line/", "/saved", fallback), "/home/reader/from/line");
+    EXPECT_EQ(choose_data_dir("", "~/saved/./x", fallback), "/home/reader/saved/x");
+    EXPECT_EQ(choose_data_dir(std::nullopt, "rel//x/", fallback), "rel/x");
+    EXPECT_EQ(choose_data_dir(std::nullopt, std::nullopt, fallback), "/opt/quillora/quillora_data");
+    EXPECT_EQ(choose_data_dir("", std::nullopt, fallback), "/opt/quillora/quillora_data");
+}
+
+} // namespace
+} // namespace quillora

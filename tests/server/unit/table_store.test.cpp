@@ -1,0 +1,250 @@
+// The entry tables: rows as the GET routes answer them, and the add/update/delete changes
+// with the exact file bytes they leave behind.
+#include "store/table_store.hpp"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace quillora {
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::ordered_json;
+
+class scratch_folder {
+public:
+    scratch_folder() {
+        std::string pattern = (fs::temp_directory_path() / "quillora-unit-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("cannot create a scratch folder");
+        }
+        path_ = pattern;
+    }
+    scratch_folder(const scratch_folder&) = delete;
+    scratch_folder& operator=(const scratch_folder&) = delete;
+    ~scratch_folder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+void write_file(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::string read_file(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::string rows_json(const fs::path& file) {
+    std::string out;
+    append_rows_json(out, load_csv(file));
+    return out;
+}
+
+// Names in the folder other than the table: leftovers of a write.
+std::vector<std::string> other_files(const fs::path& folder, const std::string& table) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename() != table) {
+            names.push_back(entry.path().filename().string());
+        }
+    }
+    return names;
+}
+
+const std::string books_header =
+    "title,author,year,my_rating,date_finished,recommended_by,id,summary_path\r\n";
+const std::string dune = "Dune,Frank Herbert,1965,5,2024-01-02,Ann,1,logs/books/dune.md\r\n";
+const std::string emma = "Emma,Jane Austen,1815,4,,,2,\r\n";
+
+TEST(TableRows, MembersComeFromTheFilesOwnHeader) {
+    const scratch_folder scratch;
+    const fs::path file = scratch.path() / "books.csv";
+    EXPECT_EQ(rows_json(file), "[]"); // no file yet
+    const struct {
+        std::string bytes;
+        std::string answer;
+    } cases[] = {
+        {"", "[]"},
+        {"title,id\r\n", "[]"},
+        {"\r\n\r\n", "[]"},
+        {"title,id\r\n\r\nDune,1\n\nEmma,2\r",
+         R"([{"title": "Dune", "id": "1"}, {"title": "Emma", "id": "2"}])"},
+        // Short records give null, long ones lose what lies beyond the header.
+        {"title,year,id\r\nDune\r\nEmma,1815,2,extra,more\r\n,\r\n",
+         R"([{"title": "Dune", "year": null, "id": null}, )"
+         R"({"title": "Emma", "year": "1815", "id": "2"}, )"
+         R"({"title": "", "year": "", "id": null}])"},
+        // A repeated name keeps its first position and the value of its last column.
+        {"title,id,title,note\r\na,1,b,n\r\nc,2\r\n",
+         R"([{"title": "b", "id": "1", "note": "n"}, {"title": null, "id": "2", "note": null}])"},
+        // A byte-order mark is no part of the first name.
+        {"\xEF\xBB\xBFtitle\r\nDune\r\n", R"([{"title": "Dune"}])"},
+        {"\xEF\xBB\xBF", "[]"},
+        // Values are text, escaped outside ASCII; a CR inside quotes reads as LF.
+        {"title,year\r\n\"Caf\xC3\xA9, \"\"Noir\"\"\r\n\xF0\x9F\x8D\xB7\",0042\r\n",
+         R"([{"title": "Caf\u00e9, \"Noir\"\n\ud83c\udf77", "year": "0042"}])"},
+    };
+    for (const auto& c : cases) {
+        write_file(file, c.bytes);
+        EXPECT_EQ(rows_json(file), c.answer) << c.bytes;
+    }
+}
+
+TEST(TableRows, RefusesFilesThatAreNotUtf8) {
+    const scratch_folder scratch;
+    const fs::path file = scratch.path() / "books.csv";
+    for (const std::string bytes : {"title\r\nCaf\xE9\r\n", "\xEF\xBB\xBF\xED\xA0\x80"}) {
+        write_file(file, bytes);
+        EXPECT_THROW(load_csv(file), std::runtime_error) << bytes;
+    }
+    fs::remove(file);
+    fs::create_directory(file);
+    EXPECT_THROW(load_csv(file), std::runtime_error);
+}
+
+struct change_case {
+    const char* what;
+    std::string before; // empty: no file
+    std::string body;
+    std::string after;
+};
+
+void check_changes(const table_kind& kind, const std::vector<change_case>& cases) {
+    for (const auto& c : cases) {
+        const scratch_folder scratch;
+        const fs::path file = scratch.path() / kind.file_name;
+        if (!c.before.empty()) {
+            write_file(file, c.before);
+        }
+        change_table(scratch.path(), kind, json::parse(c.body));
+        EXPECT_EQ(read_file(file), c.after) << c.what;
+        EXPECT_EQ(other_files(scratch.path(), std::string(kind.file_name)),
+                  std::vector<std::string>{})
+            << c.what;
+    }
+}
+
+TEST(TableChange, ActionsOnBooks) {
+    check_changes(
+        books_table,
+        {
+            {"first add creates the file", "",
+             R"({"book": {"title": "Dune", "author": "Frank Herbert", "year": 1965,
+                 "my_rating": 5, "date_finished": "2024-01-02", "recommended_by": "Ann",
+                 "id": "1", "summary_path": "logs/books/dune.md"}, "action": "add"})",
+             books_header + dune},
+            {"add without action goes in front, members not listed are dropped",
+             books_header + dune,
+             R"({"book": {"id": "2", "notes": "n", "cover": "http://c", "title": "Emma",
+                 "author": "Jane Austen", "year": "1815", "my_rating": "4"}})",
+             books_header + emma + dune},
+            {"values the page never sends", books_header,
+             R"({"book": {"title": "T", "author": true, "year": 1880, "my_rating": 4.5,
+                 "date_finished": 5.0, "recommended_by": ["a", 1], "id": {"k": null},
+                 "summary_path": null}})",
+             books_header + "T,true,1880,4.5,5.0,\"[\"\"a\"\",1]\",\"{\"\"k\"\":null}\",\r\n"},
+            {"values that need quotes", books_header,
+             R"({"book": {"title": "Yes, \"No\"", "author": "line\r\nbreak", "year": -3,
+                 "my_rating": 0.1, "id": " 7 "}})",
+             books_header + "\"Yes, \"\"No\"\"\",\"line\r\nbreak\",-3,0.1,,, 7 ,\r\n"},
+            {"update replaces every matching row in place", books_header + dune + emma + dune,
+             R"({"book": {"title": "Dune 2", "id": "1"}, "action": "update"})",
+             books_header + "Dune 2,,,,,,1,\r\n" + emma + "Dune 2,,,,,,1,\r\n"},
+            {"update without a match changes nothing but the form",
+             "title,author,year,my_rating,date_finished,recommended_by,id,summary_path\n"
+             "\"Dune\",Frank Herbert,1965,5,2024-01-02,Ann,1,logs/books/dune.md\n",
+             R"({"book": {"title": "X", "id": "9"}, "action": "update"})", books_header + dune},
+            {"delete removes every matching row", books_header + dune + emma + dune,
+             R"({"book": {"id": "1"}, "action": "delete"})", books_header + emma},
+            {"delete of the last row leaves the header", books_header + emma,
+             R"({"book": {"id": "2"}, "action": "delete"})", books_header},
+            {"ids match as exact text only",
+             books_header + "a,,,,,,1 ,\r\nb,,,,,,A,\r\nc,,,,,,01,\r\n",
+             R"({"book": {"id": "a"}, "action": "delete"})",
+             books_header + "a,,,,,,1 ,\r\nb,,,,,,A,\r\nc,,,,,,01,\r\n"},
+            {"a numeric id matches no stored text", books_header + "a,,,,,,1,\r\n",
+             R"({"book": {"id": 1}, "action": "delete"})", books_header + "a,,,,,,1,\r\n"},
+            {"an absent id matches only records too short to reach the id column",
+             books_header + "short\r\nempty id,,,,,,,\r\n" + emma,
+             R"({"book": {"title": "new"}, "action": "update"})",
+             books_header + "new,,,,,,,\r\nempty id,,,,,,,\r\n" + emma},
+            {"a null id matches them too", books_header + "short,x\r\n" + emma,
+             R"({"book": {"id": null}, "action": "delete"})", books_header + emma},
+            {"an unknown action changes nothing, whatever the entry",
+             books_header + "\"Emma\",Jane Austen,1815,4,,,2,,extra\r\n",
+             R"({"book": 5, "action": "remove"})", books_header + emma},
+            {"a null action changes nothing", books_header + emma, R"({"action": null})",
+             books_header + emma},
+            {"an action that is no text changes nothing", books_header + emma,
+             R"({"book": {"id": "2"}, "action": ["delete"]})", books_header + emma},
+            {"columns are taken by name from the file's own header",
+             "id,title,writer,year,extra\r\n2,Emma,Jane Austen,1815,x\r\n",
+             R"({"book": {"id": "3"}, "action": "delete"})", books_header + "Emma,,1815,,,,2,\r\n"},
+            {"a repeated column is read from its last position",
+             "title,id,title\r\nfirst,1,last\r\n", R"({"action": "none"})",
+             books_header + "last,,,,,,1,\r\n"},
+            {"a byte-order mark is dropped", "\xEF\xBB\xBF" + books_header + emma,
+             R"({"action": "none"})", books_header + emma},
+            {"an empty file gets its header", "\r\n",
+             R"({"book": {"id": "1"}, "action": "delete"})", books_header},
+        });
+}
+
+TEST(TableChange, MoviesUseTheirOwnMemberAndColumns) {
+    const std::string header =
+        "title,director,year,my_rating,date_watched,recommended_by,id,summary_path\r\n";
+    check_changes(movies_table, {
+                                    {"add", "",
+                                     R"({"movie": {"title": "Alien", "director": "Ridley Scott",
+                           "author": "x", "date_watched": "2024-02-03", "poster": "p",
+                           "my_rating": 9, "id": "m1"}, "action": "add"})",
+                                     header + "Alien,Ridley Scott,,9,2024-02-03,,m1,\r\n"},
+                                });
+}
+
+TEST(TableChange, FailingRequestsLeaveTheFileAsItWas) {
+    // A hand-written file with LF line ends: any rewrite would show.
+    const std::string before = "title,id\nDune,1\n";
+    const struct {
+        const table_kind& kind;
+        std::string body;
+    } cases[] = {
+        {books_table, R"({"book": "Dune"})"},
+        {books_table, R"({"book": null, "action": "add"})"},
+        {books_table, R"({"book": ["Dune"], "action": "update"})"},
+        {books_table, R"({"book": 1, "action": "delete"})"},
+        {books_table, R"({"action": "delete"})"},
+        {books_table, R"({"movie": {"id": "1"}, "action": "delete"})"},
+        {movies_table, R"({"book": {"id": "1"}, "action": "add"})"},
+    };
+    for (const auto& c : cases) {
+        const scratch_folder scratch;
+        const fs::path file = scratch.path() / c.kind.file_name;
+        write_file(file, before);
+        EXPECT_THROW(change_table(scratch.path(), c.kind, json::parse(c.body)), std::runtime_error)
+            << c.body;
+        EXPECT_EQ(read_file(file), before) << c.body;
+    }
+    // A table that is not UTF-8 is never replaced.
+    const scratch_folder scratch;
+    const fs::path file = scratch.path() / "books.csv";
+    write_file(file, "title,id\nCaf\xE9,1\n");
+    EXPECT_THROW(change_table(scratch.path(), books_table, json::parse(R"({"action": "x"})")),
+                 std::runtime_error);
+    EXPECT_EQ(read_file(file), "title,id\nCaf\xE9,1\n");
+}
+
+} // namespace
+} // namespace quillora
