@@ -50,8 +50,7 @@ TEST(CsvRead, RecordsValuesAndLineEnds) {
         {"\r\n\na,b\r\n\r\n1,2\n\n\r3,4\r\n\r\n", {{"a", "b"}, {{"1", "2"}, {"3", "4"}}}},
         {"a\r\n \r\n", {{"a"}, {{" "}}}},
         // Empty values, a trailing comma, and a record that is one quoted empty value.
-        {"a,b,c\r\n,,\r\n1,\r\n1,\r\n\"\"\r\n",
-         {{"a", "b", "c"}, {{"", "", ""}, {"1", ""}, {"1", ""}, {""}}}},
+        {"a,b,c\r\n,,\r\n1,\r\n\"\"\r\n", {{"a", "b", "c"}, {{"", "", ""}, {"1", ""}, {""}}}},
         {"a,b\r\n1,", {{"a", "b"}, {{"1", ""}}}},
         // Short and long records keep exactly the values they hold.
         {"a,b,c\r\n1\r\n1,2,3,4,5\r\n", {{"a", "b", "c"}, {{"1"}, {"1", "2", "3", "4", "5"}}}},
