@@ -23,6 +23,10 @@ void session::start() {
     arm_deadline(limits::request_time);
     header_parser_.emplace();
     header_parser_->header_limit(limits::header_bytes);
+    // Beast's default would refuse any declared body over 1 MiB while the header is read,
+    // even for requests whose body is never read; the body limit is applied when the body
+    // is about to be read.
+    header_parser_->body_limit(boost::none);
     http::async_read_header(
         socket_, buffer_, *header_parser_,
         [self = shared_from_this()](beast::error_code ec, std::size_t) { self->on_header(ec); });
@@ -68,6 +72,13 @@ void session::take(outcome result) {
         log_failure(client_, "no answer: " + dropped->reason);
         close();
     } else {
+        // Refused at once, before any of the body is read.
+        const auto declared = header_parser_->content_length();
+        if (declared && *declared > limits::body_bytes) {
+            write(error_page(http::status::payload_too_large, "The request body is too large",
+                             router_.origin()));
+            return;
+        }
         body_parser_.emplace(std::move(*header_parser_));
         body_parser_->body_limit(limits::body_bytes);
         http::async_read(

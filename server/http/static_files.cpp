@@ -79,9 +79,14 @@ bool stays_inside(const fs::path& path, const fs::path& root) {
 
 answer redirect_to_folder(std::string_view target, std::string_view origin) {
     const std::string_view path = path_part(target);
+    // A Location that starts with two slashes, or a slash and a backslash (which browsers
+    // read alike), would send the browser to another host; one slash keeps it on this one.
+    const std::size_t first = path.find_first_not_of("/\\");
+    const std::string_view rest = first == std::string_view::npos ? "" : path.substr(first);
     auto response = start_response<http::empty_body>(http::status::moved_permanently, origin);
-    response.set(http::field::location,
-                 std::string(path) + "/" + std::string(target.substr(path.size())));
+    std::string location = "/";
+    location.append(rest).append("/").append(target.substr(path.size()));
+    response.set(http::field::location, location);
     response.set(http::field::content_length, "0");
     return {http::status::moved_permanently, http::message_generator(std::move(response))};
 }
