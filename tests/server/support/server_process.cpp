@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <netinet/in.h>
+#include <poll.h>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -131,10 +132,13 @@ fs::path server_binary() {
 
 server_process::server_process(server_options options)
     : home_(root_.path() / "home"), data_dir_(options.data_dir.value_or(root_.path() / "data")),
-      page_dir_(root_.path() / "page"), port_(free_port()) {
+      page_dir_(root_.path() / "page"), port_(options.port ? *options.port : free_port()) {
     fs::create_directories(home_);
     fs::create_directories(page_dir_);
-    std::vector<std::string> arguments{server_binary().string()};
+    if (options.prepare_home) {
+        options.prepare_home(home_);
+    }
+    std::vector<std::string> arguments{options.binary.value_or(server_binary()).string()};
     if (options.arguments.empty()) {
         options.arguments = {"--data-dir", data_dir_.string(), "--port", std::to_string(port_)};
     }
@@ -242,6 +246,12 @@ http_reply exchange(unsigned short port, const std::string& raw_request) {
         reply.raw.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
+    return parse_reply(std::move(reply.raw));
+}
+
+http_reply parse_reply(std::string raw) {
+    http_reply reply;
+    reply.raw = std::move(raw);
     if (reply.raw.empty()) {
         return reply;
     }
@@ -272,6 +282,54 @@ http_reply exchange(unsigned short port, const std::string& raw_request) {
         reply.headers.emplace_back(line.substr(0, colon), value);
     }
     return reply;
+}
+
+client_connection::client_connection(unsigned short port) : fd_(connect_to(port)) {
+    if (fd_ < 0) {
+        throw std::runtime_error("cannot connect to port " + std::to_string(port));
+    }
+}
+
+client_connection::~client_connection() {
+    ::close(fd_);
+}
+
+bool client_connection::send(const std::string& bytes) {
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) {
+            return false;
+        }
+        sent += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void client_connection::hang_up() {
+    ::shutdown(fd_, SHUT_WR);
+}
+
+std::optional<http_reply> client_connection::read_until_close(std::chrono::milliseconds timeout) {
+    const auto give_up = std::chrono::steady_clock::now() + timeout;
+    std::string raw;
+    char buffer[65536];
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            give_up - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            return std::nullopt;
+        }
+        pollfd ready{fd_, POLLIN, 0};
+        if (::poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
+            continue; // timed out (checked above) or interrupted
+        }
+        const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+        if (n <= 0) {
+            return parse_reply(std::move(raw)); // closed, or reset after the answer
+        }
+        raw.append(buffer, static_cast<std::size_t>(n));
+    }
 }
 
 http_reply get(unsigned short port, const std::string& target, const std::string& extra_headers) {

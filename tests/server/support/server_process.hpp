@@ -2,8 +2,10 @@
 // folder and free port, killed when the fixture goes away.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -36,6 +38,15 @@ struct server_options {
     // The largest file the server may write, in bytes: a write beyond it fails with EFBIG,
     // even for root, so tests can make a replacement fail part way.
     std::optional<std::uint64_t> file_size_limit;
+    // The port the server is told to use (then `arguments` must name it); defaults to a
+    // free one.
+    std::optional<unsigned short> port;
+    // Runs before the server starts, given the fixture's home folder, e.g. to write the
+    // bootstrap file there.
+    std::function<void(const std::filesystem::path& home)> prepare_home;
+    // Another copy of the server binary, e.g. one placed in a folder of the test's own;
+    // defaults to the built one.
+    std::optional<std::filesystem::path> binary;
 };
 
 class server_process {
@@ -93,8 +104,33 @@ struct http_reply {
     std::string header(const std::string& name) const;
 };
 
+// Splits the bytes of an answer into status, headers and body.
+http_reply parse_reply(std::string raw);
+
 // Sends `raw_request` as it is and reads until the server closes the connection.
 http_reply exchange(unsigned short port, const std::string& raw_request);
+
+// A client connection driven step by step, for requests sent in parts, never finished, or
+// cut short by the client.
+class client_connection {
+public:
+    // Connects to 127.0.0.1:`port`; throws when it can't.
+    explicit client_connection(unsigned short port);
+    client_connection(const client_connection&) = delete;
+    client_connection& operator=(const client_connection&) = delete;
+    ~client_connection();
+
+    // Sends `bytes`; false when the server no longer takes them.
+    bool send(const std::string& bytes);
+    // Closes the sending side, as a client that hangs up before it has sent everything.
+    void hang_up();
+    // Everything the server sends until it closes the connection, or nothing when it has
+    // not closed it within `timeout`.
+    std::optional<http_reply> read_until_close(std::chrono::milliseconds timeout);
+
+private:
+    int fd_ = -1;
+};
 
 // Convenience forms with a correct Host header.
 http_reply get(unsigned short port, const std::string& target,
