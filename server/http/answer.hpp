@@ -18,6 +18,7 @@ using request_header = http::request_header<>;
 struct answer {
     http::status status;
     http::message_generator message;
+    std::string note = {}; // why the request was refused, for standard error
 };
 
 // The request gets no answer: the reason goes to standard error and the connection closes.

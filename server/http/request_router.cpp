@@ -36,7 +36,9 @@ outcome answer_get(const request_header& request, const server_state& state) {
 outcome request_router::on_header(const request_header& request) {
     const std::string origin = state_.origin();
     if (const auto reason = refusal_reason(request, state_.port)) {
-        return answer(error_page(http::status::forbidden, *reason, origin));
+        answer refusal = error_page(http::status::forbidden, *reason, origin);
+        refusal.note = "refused: " + *reason;
+        return refusal;
     }
     switch (request.method()) {
     case http::verb::options:

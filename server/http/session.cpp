@@ -128,6 +128,9 @@ std::string session::request_line() const {
 
 void session::write(answer reply) {
     log_request(client_, request_line(), static_cast<unsigned>(reply.status));
+    if (!reply.note.empty()) {
+        log_failure(client_, reply.note);
+    }
     phase_ = phase::answering;
     arm_deadline(limits::answer_time);
     beast::async_write(socket_, std::move(reply.message),

@@ -115,6 +115,9 @@ std::vector<pending_row> apply_action(const csv_table& table, const json& entry,
 csv_table load_csv(const fs::path& file) {
     std::error_code ec;
     if (!fs::exists(file, ec)) {
+        if (ec) {
+            throw std::runtime_error("cannot check " + file.string() + ": " + ec.message());
+        }
         return {};
     }
     std::string text = read_whole_file(file);

@@ -74,6 +74,7 @@ TEST_F(PeerCheck, ForeignOrMissingHostIsRefusedAndLogged) {
         EXPECT_TRUE(refused(reply)) << headers << reply.status_line;
         EXPECT_EQ(reply.body.find("page"), std::string::npos) << headers;
         EXPECT_NE(server_.errors().find("403", logged), std::string::npos) << headers;
+        EXPECT_NE(server_.errors().find("refused: ", logged), std::string::npos) << headers;
     }
     // An HTTP/1.0 client may leave Host out; it is refused all the same.
     EXPECT_TRUE(refused(exchange(server_.port(), "GET /index.html HTTP/1.0\r\n\r\n")));
@@ -122,6 +123,8 @@ TEST_F(PeerCheck, PostFromForeignOriginIsRefusedAndChangesNothing) {
         const http_reply reply = post_book_with_origin(origin);
         EXPECT_TRUE(refused(reply)) << origin << ": " << reply.status_line;
         EXPECT_NE(server_.errors().find("403", logged), std::string::npos) << origin;
+        EXPECT_NE(server_.errors().find("refused: foreign Origin", logged), std::string::npos)
+            << origin;
     }
     EXPECT_EQ(read_file(server_.data_dir() / "books.csv"), before);
 }
