@@ -41,6 +41,14 @@ fs::path support_folder() {
     return base / application_id;
 }
 
+fs::path user_data_folder() {
+    const char* data_home = std::getenv("XDG_DATA_HOME");
+    const fs::path base = data_home != nullptr && *data_home != '\0'
+                              ? fs::path(data_home)
+                              : home_folder() / ".local" / "share";
+    return base / application_id / "quillora_data";
+}
+
 fs::path bootstrap_file() {
     return support_folder() / "config";
 }

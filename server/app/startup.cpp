@@ -19,6 +19,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::error_code create_data_dir(const fs::path& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    return ec;
+}
+
 server_state prepare_state(const command_line& options) {
     const auto saved = get_saved_data_path(platform::bootstrap_file());
     const fs::path default_dir = platform::executable_folder().parent_path() / "quillora_data";
@@ -27,8 +33,16 @@ server_state prepare_state(const command_line& options) {
     state.port = options.port;
     state.web_root = fs::current_path();
     state.use_data_dir(choose_data_dir(options.data_dir, saved, default_dir));
-    std::error_code ec;
-    fs::create_directories(state.data_dir, ec);
+    std::error_code ec = create_data_dir(state.data_dir);
+    // An installed application's folder is read-only; the default then moves to the user's
+    // own data folder. A directory the user chose is never swapped for another.
+    if (ec && !options.data_dir && !saved) {
+        const fs::path fallback = platform::user_data_folder();
+        std::cout << "Default data directory " << state.data_dir.string() << " can't be created ("
+                  << ec.message() << "); using " << fallback.string() << " instead" << std::endl;
+        state.use_data_dir(fallback);
+        ec = create_data_dir(state.data_dir);
+    }
     if (ec) {
         throw std::runtime_error("cannot create data directory " + state.data_dir.string() + ": " +
                                  ec.message());

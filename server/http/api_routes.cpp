@@ -1,5 +1,6 @@
 #include "http/api_routes.hpp"
 
+#include "settings/settings_routes.hpp"
 #include "store/log_store.hpp"
 #include "store/table_store.hpp"
 
@@ -52,19 +53,22 @@ Handler find_route(const std::array<std::pair<std::string_view, Handler>, N>& ro
 } // namespace
 
 get_handler find_get_route(std::string_view target) {
-    static constexpr std::array<std::pair<std::string_view, get_handler>, 3> routes{{
+    static constexpr std::array<std::pair<std::string_view, get_handler>, 4> routes{{
         {"/api/books", &get_table<books_table>},
         {"/api/movies", &get_table<movies_table>},
+        {"/api/config", &get_config},
         {"/api/logs", &get_logs},
     }};
     return find_route(routes, target);
 }
 
 post_handler find_post_route(std::string_view target) {
-    static constexpr std::array<std::pair<std::string_view, post_handler>, 3> routes{{
+    static constexpr std::array<std::pair<std::string_view, post_handler>, 5> routes{{
         {"/api/books", &post_table<books_table>},
         {"/api/movies", &post_table<movies_table>},
         {"/api/logs", &post_log},
+        {"/api/config", &post_config},
+        {"/api/setup", &post_setup},
     }};
     return find_route(routes, target);
 }

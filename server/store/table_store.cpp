@@ -2,6 +2,7 @@
 
 #include "http/json_text.hpp"
 #include "store/file_io.hpp"
+#include "store/stored_text.hpp"
 #include "store/utf8.hpp"
 
 #include <algorithm>
@@ -40,18 +41,6 @@ std::optional<std::string_view> stored_cell(const csv_table& table, std::size_t 
     return table.cell(row, *column);
 }
 
-// The text a JSON value is stored as. Values the page never sends (booleans, arrays,
-// objects) are stored as their JSON text.
-std::string cell_text(const json& value) {
-    if (value.is_null()) {
-        return {};
-    }
-    if (value.is_string()) {
-        return value.get<std::string>();
-    }
-    return value.dump();
-}
-
 bool id_matches(const std::optional<std::string_view>& stored_id, const json& entry) {
     const auto id = entry.find("id");
     if (id == entry.end() || id->is_null()) {
@@ -80,7 +69,7 @@ std::string render_table(const table_kind& kind, const csv_table& table,
             } else {
                 const json& entry = *std::get<const json*>(row);
                 const auto member = entry.find(kind.fields[i]);
-                append_csv_value(out, member == entry.end() ? "" : cell_text(*member));
+                append_csv_value(out, member == entry.end() ? "" : stored_text(*member));
             }
         }
         out += csv_line_end;

@@ -1,0 +1,116 @@
+#include "settings/settings_routes.hpp"
+
+#include "app/data_dir.hpp"
+#include "app/platform_paths.hpp"
+#include "http/json_text.hpp"
+#include "settings/env_file.hpp"
+#include "store/file_io.hpp"
+#include "store/stored_text.hpp"
+#include "store/table_store.hpp"
+
+#include <stdexcept>
+
+namespace quillora {
+
+namespace fs = std::filesystem;
+using json = nlohmann::ordered_json;
+
+namespace {
+
+constexpr auto owner_only = fs::perms::owner_read | fs::perms::owner_write;
+
+// A value is one line of the settings file; a line break would start another setting.
+std::string one_line_value(std::string_view key, const json& value) {
+    std::string text = stored_text(value);
+    if (text.find_first_of("\r\n") != std::string::npos) {
+        throw std::runtime_error("the value of " + std::string(key) +
+                                 " must not contain a line break");
+    }
+    return text;
+}
+
+std::string text_member(const json& body, const char* name) {
+    const auto member = body.find(name);
+    if (member == body.end()) {
+        return {};
+    }
+    if (!member->is_string()) {
+        throw std::runtime_error(std::string("'") + name + "' must be text");
+    }
+    return member->get<std::string>();
+}
+
+void create_folder(const fs::path& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        throw std::runtime_error("cannot create folder " + folder.string() + ": " + ec.message());
+    }
+}
+
+// Remembers the data directory exactly as the user gave it, for the next start.
+void save_data_path(const std::string& data_path) {
+    const fs::path file = platform::bootstrap_file();
+    create_folder(file.parent_path());
+    replace_file_atomically(file, data_path, owner_only);
+}
+
+void create_missing_table(const fs::path& data_dir, const table_kind& kind) {
+    const fs::path file = data_dir / kind.file_name;
+    std::error_code ec;
+    if (!fs::exists(file, ec) && !ec) {
+        replace_file_atomically(file, empty_table_text(kind));
+    }
+}
+
+} // namespace
+
+std::string get_config(const server_state& state) {
+    const env_table settings = load_env(state.env_file);
+    json answer = json::object();
+    for (const std::string_view key : config_keys) {
+        answer[std::string(key)] = settings.get(key).value_or("");
+    }
+    return to_json_text(answer);
+}
+
+json post_config(server_state& state, const json& body) {
+    env_table settings = load_env(state.env_file);
+    for (const std::string_view key : config_keys) {
+        if (const auto member = body.find(key); member != body.end()) {
+            settings.set(key, one_line_value(key, *member));
+        }
+    }
+    save_env(state.env_file, settings);
+    return json{{"success", true}};
+}
+
+json post_setup(server_state& state, const json& body) {
+    const std::string data_path = text_member(body, "dataPath");
+    const auto user_member = body.find("userName");
+    const std::string user_name =
+        user_member == body.end() ? "" : one_line_value("userName", *user_member);
+
+    if (!data_path.empty()) {
+        const fs::path new_dir = normal_form(expand_home(data_path));
+        create_folder(new_dir);
+        state.use_data_dir(new_dir);
+        save_data_path(data_path);
+        create_missing_table(state.data_dir, books_table);
+        create_missing_table(state.data_dir, movies_table);
+        create_folder(state.data_dir / "logs");
+    }
+
+    env_table settings = load_env(state.env_file);
+    if (!user_name.empty()) {
+        settings.set("USER_NAME", user_name);
+    }
+    if (!data_path.empty()) {
+        // Kept with the settings so that the settings page can show it after a restart.
+        settings.set("DATA_PATH", one_line_value("DATA_PATH", state.data_dir.string()));
+    }
+    save_env(state.env_file, settings);
+    return json{{"success", true}, {"dataPath", state.data_dir.string()}};
+}
+
+} // namespace quillora
