@@ -8,6 +8,7 @@ packages=(
   libboost1.81-dev
   libboost-program-options1.81-dev
   nlohmann-json3-dev
+  libcurl4-openssl-dev
   libgtest-dev
 )
 

@@ -6,9 +6,11 @@
 #include "app/server_state.hpp"
 #include "http/listener.hpp"
 #include "http/request_router.hpp"
+#include "relay/ai_relay.hpp"
 
 #include <boost/asio/io_context.hpp>
 #include <cstdio>
+#include <curl/curl.h>
 #include <exception>
 #include <iostream>
 #include <malloc.h>
@@ -66,13 +68,16 @@ int run_server(int argc, const char* const argv[]) {
         return command.exit_status;
     }
     keep_freed_memory();
+    // Before any thread starts: libcurl's global set-up is not thread-safe.
+    curl_global_init(CURL_GLOBAL_DEFAULT);
     try {
         server_state state = prepare_state(*command.options);
         std::cout << "🍷 Quillora running at " << state.origin() << "\n"
                   << "📁 Data directory: " << state.data_dir.string() << std::endl;
 
         boost::asio::io_context io(1);
-        request_router router(state);
+        ai_relay relay(io.get_executor(), relay_settings::from_environment());
+        request_router router(state, relay);
         listener server(io, state.port, router);
         server.start();
         io.run();

@@ -48,7 +48,7 @@ outcome request_router::on_header(const request_header& request) {
     case http::verb::head:
         return serve_file(request, state_.web_root, origin, true);
     case http::verb::post:
-        if (find_post_route(request.target()) == nullptr) {
+        if (find_post_route(request.target()) == nullptr && request.target() != relay_route) {
             return empty_answer(http::status::not_found, origin);
         }
         if (request.find(http::field::content_length) == request.end()) {
@@ -62,23 +62,33 @@ outcome request_router::on_header(const request_header& request) {
     }
 }
 
-outcome request_router::on_body(const request_header& request, std::string_view body) {
+void request_router::on_body(const request_header& request, std::string_view body,
+                             std::function<void(outcome)> done) {
     json parsed;
     try {
         parsed = json::parse(body);
     } catch (const json::exception& error) {
-        return no_answer{"POST " + std::string(request.target()) +
-                         ": body is not JSON: " + error.what()};
+        done(no_answer{"POST " + std::string(request.target()) +
+                       ": body is not JSON: " + error.what()});
+        return;
     }
+    const auto api_answer = [origin = state_.origin()](const json& result, bool success) {
+        return json_answer(success ? http::status::ok : http::status::internal_server_error,
+                           to_json_text(result), origin);
+    };
     try {
         if (!parsed.is_object()) {
             throw std::runtime_error("request body must be a JSON object");
         }
-        const json result = find_post_route(request.target())(state_, parsed);
-        return json_answer(http::status::ok, to_json_text(result), state_.origin());
+        if (request.target() == relay_route) {
+            relay_.relay(state_, parsed, [done, api_answer](json result, bool success) {
+                done(api_answer(result, success));
+            });
+            return;
+        }
+        done(api_answer(find_post_route(request.target())(state_, parsed), true));
     } catch (const std::exception& error) {
-        return json_answer(http::status::internal_server_error,
-                           to_json_text(json{{"error", error.what()}}), state_.origin());
+        done(api_answer(json{{"error", error.what()}}, false));
     }
 }
 

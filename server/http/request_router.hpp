@@ -3,26 +3,31 @@
 
 #include "app/server_state.hpp"
 #include "http/answer.hpp"
+#include "relay/ai_relay.hpp"
 
+#include <functional>
 #include <string_view>
 
 namespace quillora {
 
 class request_router {
 public:
-    explicit request_router(server_state& state) : state_(state) {}
+    request_router(server_state& state, ai_relay& relay) : state_(state), relay_(relay) {}
 
     // Decides on a request whose header has arrived. POSTs to API routes need their body
     // first; every other request is answered (or dropped) from the header alone.
     outcome on_header(const request_header& request);
 
-    // Handles a POST to an API route once its body has arrived.
-    outcome on_body(const request_header& request, std::string_view body);
+    // Handles a POST to an API route once its body has arrived. `done` gets the outcome:
+    // at once, or later on the server's thread for a request relayed to an AI provider.
+    void on_body(const request_header& request, std::string_view body,
+                 std::function<void(outcome)> done);
 
     std::string origin() const { return state_.origin(); }
 
 private:
     server_state& state_;
+    ai_relay& relay_;
 };
 
 } // namespace quillora

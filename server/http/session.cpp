@@ -61,8 +61,12 @@ void session::on_body(beast::error_code ec) {
         on_read_error(ec);
         return;
     }
+    // The request is complete: from here on only the answer has a time limit.
+    phase_ = phase::handling;
+    deadline_.cancel();
     const auto& request = body_parser_->get();
-    take(router_.on_body(request.base(), request.body()));
+    router_.on_body(request.base(), request.body(),
+                    [self = shared_from_this()](outcome result) { self->take(std::move(result)); });
 }
 
 void session::take(outcome result) {

@@ -20,7 +20,7 @@ public:
     void start();
 
 private:
-    enum class phase { reading, answering, draining };
+    enum class phase { reading, handling, answering, draining };
 
     void on_header(boost::beast::error_code ec);
     void on_body(boost::beast::error_code ec);

@@ -1,0 +1,86 @@
+#include "relay/ai_relay.hpp"
+
+#include "relay/https_post.hpp"
+#include "relay/provider_calls.hpp"
+#include "settings/env_file.hpp"
+
+#include <boost/asio/post.hpp>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace quillora {
+
+using json = nlohmann::ordered_json;
+
+namespace {
+
+std::string environment_or(const char* name, std::string fallback) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? std::string(value) : fallback;
+}
+
+// The key from the settings file, else from the environment variable of the same name.
+std::string api_key(const env_table& settings, const char* name) {
+    const std::string from_file = settings.get(name).value_or("");
+    return from_file.empty() ? environment_or(name, "") : from_file;
+}
+
+} // namespace
+
+relay_settings relay_settings::from_environment() {
+    relay_settings settings;
+    settings.gemini_base_url = environment_or("QUILLORA_GEMINI_BASE_URL", settings.gemini_base_url);
+    settings.anthropic_base_url =
+        environment_or("QUILLORA_ANTHROPIC_BASE_URL", settings.anthropic_base_url);
+    const std::string limit = environment_or("QUILLORA_RELAY_TIME_LIMIT", "");
+    if (!limit.empty()) {
+        settings.time_limit = std::chrono::seconds(std::max(1L, std::atol(limit.c_str())));
+    }
+    return settings;
+}
+
+ai_relay::ai_relay(boost::asio::any_io_executor server_thread, relay_settings settings)
+    : server_thread_(std::move(server_thread)), settings_(std::move(settings)), workers_(4) {}
+
+ai_relay::~ai_relay() {
+    workers_.stop();
+    workers_.join();
+}
+
+void ai_relay::relay(const server_state& state, const json& body, completion done) {
+    const env_table settings = load_env(state.env_file);
+    const bool gemini = settings.get("AI_PROVIDER").value_or("gemini") == "gemini";
+    provider_call call;
+    std::string (*read_answer)(const provider_answer&);
+    if (gemini) {
+        const std::string key = api_key(settings, "GEMINI_API_KEY");
+        if (key.empty()) {
+            throw std::runtime_error("No Gemini API key configured");
+        }
+        call = gemini_call(settings_.gemini_base_url, key, gemini_prompt(body));
+        read_answer = &read_gemini_answer;
+    } else {
+        const std::string key = api_key(settings, "ANTHROPIC_API_KEY");
+        if (key.empty()) {
+            throw std::runtime_error("No Anthropic API key configured");
+        }
+        call = anthropic_call(settings_.anthropic_base_url, key, body);
+        read_answer = &read_anthropic_answer;
+    }
+    boost::asio::post(workers_, [call = std::move(call), read_answer, done = std::move(done),
+                                 limit = settings_.time_limit, home = server_thread_]() mutable {
+        json answer;
+        bool success = false;
+        try {
+            answer = json{
+                {"content", json::array({json{{"text", read_answer(https_post(call, limit))}}})}};
+            success = true;
+        } catch (const std::exception& error) {
+            answer = json{{"error", without_secret(error.what(), call.secret)}};
+        }
+        boost::asio::post(home, [done = std::move(done), answer = std::move(answer),
+                                 success]() mutable { done(std::move(answer), success); });
+    });
+}
+
+} // namespace quillora

@@ -1,0 +1,67 @@
+#include "relay/https_post.hpp"
+
+#include <curl/curl.h>
+#include <memory>
+#include <stdexcept>
+
+namespace quillora {
+
+namespace {
+
+struct easy_deleter {
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+struct list_deleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+std::size_t collect(char* data, std::size_t size, std::size_t count, void* sink) {
+    static_cast<std::string*>(sink)->append(data, size * count);
+    return size * count;
+}
+
+} // namespace
+
+provider_answer https_post(const provider_call& call, std::chrono::seconds limit) {
+    const std::unique_ptr<CURL, easy_deleter> easy(curl_easy_init());
+    if (!easy) {
+        throw std::runtime_error("cannot start an HTTPS request");
+    }
+    std::unique_ptr<curl_slist, list_deleter> headers;
+    for (const std::string& header : call.headers) {
+        curl_slist* grown = curl_slist_append(headers.get(), header.c_str());
+        headers.release();
+        headers.reset(grown);
+    }
+    provider_answer answer;
+    char error_text[CURL_ERROR_SIZE] = {};
+    CURL* handle = easy.get();
+    curl_easy_setopt(handle, CURLOPT_URL, call.url.c_str());
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, call.body.data());
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
+                     static_cast<curl_off_t>(call.body.size()));
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &collect);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &answer.body);
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error_text);
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT, static_cast<long>(limit.count()));
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 15L);
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "https,http");
+    const CURLcode result = curl_easy_perform(handle);
+    if (result == CURLE_OPERATION_TIMEDOUT) {
+        throw std::runtime_error("the AI provider did not answer within " +
+                                 std::to_string(limit.count()) + " seconds");
+    }
+    if (result != CURLE_OK) {
+        const std::string detail = error_text[0] != '\0' ? error_text : curl_easy_strerror(result);
+        throw std::runtime_error(
+            without_secret("cannot reach the AI provider: " + detail, call.secret));
+    }
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &answer.status);
+    return answer;
+}
+
+} // namespace quillora
