@@ -5,6 +5,7 @@
 #include "settings/env_file.hpp"
 
 #include <boost/asio/post.hpp>
+#include <charconv>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -32,9 +33,14 @@ relay_settings relay_settings::from_environment() {
     settings.gemini_base_url = environment_or("QUILLORA_GEMINI_BASE_URL", settings.gemini_base_url);
     settings.anthropic_base_url =
         environment_or("QUILLORA_ANTHROPIC_BASE_URL", settings.anthropic_base_url);
+    // Only a whole number of seconds counts: a stray unit or typo must not turn the limit
+    // into a second or two that every provider overruns.
     const std::string limit = environment_or("QUILLORA_RELAY_TIME_LIMIT", "");
-    if (!limit.empty()) {
-        settings.time_limit = std::chrono::seconds(std::max(1L, std::atol(limit.c_str())));
+    long seconds = 0;
+    const char* const end = limit.data() + limit.size();
+    const auto [stop, error] = std::from_chars(limit.data(), end, seconds);
+    if (error == std::errc() && stop == end && seconds > 0) {
+        settings.time_limit = std::chrono::seconds(seconds);
     }
     return settings;
 }
@@ -67,14 +73,21 @@ void ai_relay::relay(const server_state& state, const json& body, completion don
         call = anthropic_call(settings_.anthropic_base_url, key, body);
         read_answer = &read_anthropic_answer;
     }
+    // The limit counts from the request's arrival, so that a request queued behind others
+    // that wait for a stalled provider is not answered later than the limit either.
+    const auto deadline = std::chrono::steady_clock::now() + settings_.time_limit;
     boost::asio::post(workers_, [call = std::move(call), read_answer, done = std::move(done),
-                                 limit = settings_.time_limit, home = server_thread_]() mutable {
+                                 deadline, limit = settings_.time_limit,
+                                 home = server_thread_]() mutable {
         json answer;
         bool success = false;
         try {
-            answer = json{
-                {"content", json::array({json{{"text", read_answer(https_post(call, limit))}}})}};
+            answer = json{{"content",
+                           json::array({json{{"text", read_answer(https_post(call, deadline))}}})}};
             success = true;
+        } catch (const provider_timeout&) {
+            answer = json{{"error", "the AI provider did not answer within " +
+                                        std::to_string(limit.count()) + " seconds"}};
         } catch (const std::exception& error) {
             answer = json{{"error", without_secret(error.what(), call.secret)}};
         }

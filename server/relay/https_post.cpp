@@ -22,7 +22,13 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* sink)
 
 } // namespace
 
-provider_answer https_post(const provider_call& call, std::chrono::seconds limit) {
+provider_answer https_post(const provider_call& call,
+                           std::chrono::steady_clock::time_point deadline) {
+    const auto time_left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (time_left.count() <= 0) {
+        throw provider_timeout("no time left to ask the AI provider");
+    }
     const std::unique_ptr<CURL, easy_deleter> easy(curl_easy_init());
     if (!easy) {
         throw std::runtime_error("cannot start an HTTPS request");
@@ -44,16 +50,18 @@ provider_answer https_post(const provider_call& call, std::chrono::seconds limit
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &collect);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &answer.body);
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error_text);
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT, static_cast<long>(limit.count()));
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(time_left.count()));
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 15L);
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "https,http");
     const CURLcode result = curl_easy_perform(handle);
-    if (result == CURLE_OPERATION_TIMEDOUT) {
-        throw std::runtime_error("the AI provider did not answer within " +
-                                 std::to_string(limit.count()) + " seconds");
+    curl_off_t connected_after = 0;
+    curl_easy_getinfo(handle, CURLINFO_CONNECT_TIME_T, &connected_after);
+    // A provider that was never reached is a network failure, whichever limit ran out.
+    if (result == CURLE_OPERATION_TIMEDOUT && connected_after > 0) {
+        throw provider_timeout(without_secret(error_text, call.secret));
     }
     if (result != CURLE_OK) {
         const std::string detail = error_text[0] != '\0' ? error_text : curl_easy_strerror(result);

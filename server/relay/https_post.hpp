@@ -5,11 +5,19 @@
 #include "relay/provider_calls.hpp"
 
 #include <chrono>
+#include <stdexcept>
 
 namespace quillora {
 
-// Sends the call and waits at most `limit` for the whole answer. Throws std::runtime_error
-// with curl's error text (the key masked) when no answer arrives.
-provider_answer https_post(const provider_call& call, std::chrono::seconds limit);
+// Thrown when the deadline passes before the whole answer has arrived.
+struct provider_timeout : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Sends the call and waits until `deadline` at most for the whole answer. Throws
+// provider_timeout when it passes, and std::runtime_error with curl's error text (the key
+// masked) when no answer arrives for another reason.
+provider_answer https_post(const provider_call& call,
+                           std::chrono::steady_clock::time_point deadline);
 
 } // namespace quillora

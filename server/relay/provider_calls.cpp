@@ -1,8 +1,10 @@
 #include "relay/provider_calls.hpp"
 
 #include "store/stored_text.hpp"
+#include "store/utf8.hpp"
 
 #include <stdexcept>
+#include <string_view>
 
 namespace quillora {
 
@@ -14,15 +16,37 @@ json parsed_or_null(const std::string& body) {
     return json::parse(body, nullptr, /*allow_exceptions=*/false);
 }
 
+// A member's text, or "" when it is absent or not text: an error body of an unexpected
+// shape must still give the provider's error, not a JSON library's.
+std::string text_member(const json& object, const char* name) {
+    const auto member = object.find(name);
+    return member != object.end() && member->is_string() ? member->get<std::string>() : "";
+}
+
+// The body as UTF-8, each byte of an ill-formed sequence replaced by U+FFFD: the text goes
+// into a JSON answer, and a gateway's error page may be in any encoding.
+std::string as_utf8(std::string_view bytes) {
+    std::string text;
+    for (std::size_t bad = find_invalid_utf8(bytes); bad != std::string_view::npos;
+         bad = find_invalid_utf8(bytes)) {
+        text.append(bytes.substr(0, bad)).append("\xEF\xBF\xBD");
+        bytes.remove_prefix(bad + 1);
+    }
+    return text.append(bytes);
+}
+
 // The provider's error text: its own message where the body carries one, else the body.
 [[noreturn]] void fail_with_provider_error(const provider_answer& answer, const json& body,
                                            const std::string& prefix) {
-    std::string detail = answer.body;
+    std::string detail = as_utf8(answer.body);
     if (body.is_object() && body.contains("error") && body["error"].is_object()) {
         const json& error = body["error"];
-        const std::string kind = error.value("type", error.value("status", std::string()));
-        const std::string message = error.value("message", std::string());
-        detail = kind.empty() ? message : kind + ": " + message;
+        std::string kind = text_member(error, "type");
+        kind = kind.empty() ? text_member(error, "status") : kind;
+        const std::string message = text_member(error, "message");
+        if (!kind.empty() || !message.empty()) {
+            detail = kind.empty() ? message : kind + ": " + message;
+        }
     }
     throw std::runtime_error(prefix + std::to_string(answer.status) + " - " + detail);
 }
@@ -100,6 +124,9 @@ std::string read_gemini_answer(const provider_answer& answer) {
         throw std::runtime_error("Gemini's answer contains no text");
     }
     const json& candidate = candidates->front();
+    if (!candidate.is_object()) {
+        throw std::runtime_error("Gemini's answer contains no text");
+    }
     std::string text;
     bool has_text = false;
     if (candidate.contains("content") && candidate["content"].contains("parts") &&
@@ -138,8 +165,11 @@ std::string without_secret(std::string text, const std::string& secret) {
     if (secret.empty()) {
         return text;
     }
-    for (std::size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at)) {
-        text.replace(at, secret.size(), "[redacted]");
+    const std::string mask = "[redacted]";
+    // The search goes on after the mask, which may itself contain the secret.
+    for (std::size_t at = text.find(secret); at != std::string::npos;
+         at = text.find(secret, at + mask.size())) {
+        text.replace(at, secret.size(), mask);
     }
     return text;
 }
