@@ -1,0 +1,48 @@
+// Journal data the way a long-time user would have it: book rows, their markdown logs and a
+// page file. Generated from a fixed seed so every run measures the same bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct book_row {
+    std::string title;
+    std::string author;
+    std::string year;
+    std::string my_rating;
+    std::string date_finished;
+    std::string recommended_by;
+    std::string id;
+    std::string summary_path;
+};
+
+// `count` rows, newest first, with unique ids.
+std::vector<book_row> make_books(std::size_t count, std::uint32_t seed);
+
+// One extra row for an "add" request; `serial` makes its id unique.
+book_row make_new_book(std::uint64_t serial);
+
+// books.csv text: the header, then one line per row, CR LF line ends, minimal quoting.
+std::string books_csv(const std::vector<book_row>& rows);
+
+// The row as a JSON object with the books.csv member names.
+std::string book_json(const book_row& row);
+
+// A markdown log of about 1 KB for the row.
+std::string log_markdown(const book_row& row, std::uint32_t seed);
+
+// An HTML page of exactly `bytes` bytes.
+std::string page_html(std::size_t bytes);
+
+// Writes `content` to `file` by way of a temporary file and a rename, so a running server
+// never reads a half-written file.
+void write_file(const std::filesystem::path& file, const std::string& content);
+
+std::string read_file(const std::filesystem::path& file);
+
+} // namespace bench
