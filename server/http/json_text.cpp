@@ -1,8 +1,11 @@
 #include "http/json_text.hpp"
 
+#include "store/byte_scan.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace quillora {
 
@@ -100,13 +103,25 @@ void json_sink::string(std::string_view utf8) {
     char* const start = room(utf8.size() * widest_escape + 2);
     char* at = start;
     *at++ = '"';
-    const auto* from = reinterpret_cast<const unsigned char*>(utf8.data());
-    const auto* const end = from + utf8.size();
-    while (from < end) {
-        if (!needs_escape[*from]) {
-            *at++ = static_cast<char>(*from++);
-        } else {
+    std::size_t done = 0;
+    while (done < utf8.size()) {
+        // Copy the run up to the next byte that needs an escape in one go.
+        const std::size_t stop = byte_scan::find_first(
+            utf8, done,
+            [](std::uint64_t block) {
+                return byte_scan::bytes_below(block, 0x20) | (block & byte_scan::highs) |
+                       byte_scan::equal_bytes(block, '"') | byte_scan::equal_bytes(block, '\\') |
+                       byte_scan::equal_bytes(block, 0x7F);
+            },
+            [](unsigned char c) { return needs_escape[c]; });
+        std::memcpy(at, utf8.data() + done, stop - done);
+        at += stop - done;
+        done = stop;
+        if (done < utf8.size()) {
+            const auto* from = reinterpret_cast<const unsigned char*>(utf8.data() + done);
+            const auto* const before = from;
             at = write_escaped_character(at, from);
+            done += static_cast<std::size_t>(from - before);
         }
     }
     *at++ = '"';

@@ -1,5 +1,7 @@
 #include "store/csv.hpp"
 
+#include "store/byte_scan.hpp"
+
 #include <cstring>
 
 namespace quillora {
@@ -60,9 +62,13 @@ private:
 
     cell_ref unquoted_value() {
         const std::size_t start = pos_;
-        while (pos_ < text_.size() && !ends_unquoted(text_[pos_])) {
-            ++pos_;
-        }
+        pos_ = byte_scan::find_first(
+            text_, pos_,
+            [](std::uint64_t block) {
+                return byte_scan::equal_bytes(block, ',') | byte_scan::equal_bytes(block, '\n') |
+                       byte_scan::equal_bytes(block, '\r');
+            },
+            [](unsigned char c) { return ends_unquoted(static_cast<char>(c)); });
         return {start, pos_ - start, false};
     }
 
