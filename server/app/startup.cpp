@@ -10,7 +10,6 @@
 
 #include <boost/asio/io_context.hpp>
 #include <cstdio>
-#include <curl/curl.h>
 #include <exception>
 #include <iostream>
 #include <malloc.h>
@@ -68,8 +67,6 @@ int run_server(int argc, const char* const argv[]) {
         return command.exit_status;
     }
     keep_freed_memory();
-    // Before any thread starts: libcurl's global set-up is not thread-safe.
-    curl_global_init(CURL_GLOBAL_DEFAULT);
     try {
         server_state state = prepare_state(*command.options);
         std::cout << "🍷 Quillora running at " << state.origin() << "\n"

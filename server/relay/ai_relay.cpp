@@ -1,5 +1,6 @@
 #include "relay/ai_relay.hpp"
 
+#include "relay/curl_library.hpp"
 #include "relay/https_post.hpp"
 #include "relay/provider_calls.hpp"
 #include "settings/env_file.hpp"
@@ -60,14 +61,14 @@ void ai_relay::relay(const server_state& state, const json& body, completion don
     std::string (*read_answer)(const provider_answer&);
     if (gemini) {
         const std::string key = api_key(settings, "GEMINI_API_KEY");
-        if (key.empty()) {
+        if (key.empty() || curl_library() == nullptr) {
             throw std::runtime_error("No Gemini API key configured");
         }
         call = gemini_call(settings_.gemini_base_url, key, gemini_prompt(body));
         read_answer = &read_gemini_answer;
     } else {
         const std::string key = api_key(settings, "ANTHROPIC_API_KEY");
-        if (key.empty()) {
+        if (key.empty() || curl_library() == nullptr) {
             throw std::runtime_error("No Anthropic API key configured");
         }
         call = anthropic_call(settings_.anthropic_base_url, key, body);

@@ -1,6 +1,7 @@
 #include "relay/https_post.hpp"
 
-#include <curl/curl.h>
+#include "relay/curl_library.hpp"
+
 #include <memory>
 #include <stdexcept>
 
@@ -9,10 +10,10 @@ namespace quillora {
 namespace {
 
 struct easy_deleter {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+    void operator()(CURL* handle) const { curl_library()->easy_cleanup(handle); }
 };
 struct list_deleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist* list) const { curl_library()->slist_free_all(list); }
 };
 
 std::size_t collect(char* data, std::size_t size, std::size_t count, void* sink) {
@@ -29,46 +30,51 @@ provider_answer https_post(const provider_call& call,
     if (time_left.count() <= 0) {
         throw provider_timeout("no time left to ask the AI provider");
     }
-    const std::unique_ptr<CURL, easy_deleter> easy(curl_easy_init());
+    const curl_functions* const library = curl_library();
+    if (library == nullptr) {
+        throw std::runtime_error("libcurl can't be loaded");
+    }
+    const curl_functions& curl = *library;
+    const std::unique_ptr<CURL, easy_deleter> easy(curl.easy_init());
     if (!easy) {
         throw std::runtime_error("cannot start an HTTPS request");
     }
     std::unique_ptr<curl_slist, list_deleter> headers;
     for (const std::string& header : call.headers) {
-        curl_slist* grown = curl_slist_append(headers.get(), header.c_str());
+        curl_slist* grown = curl.slist_append(headers.get(), header.c_str());
         headers.release();
         headers.reset(grown);
     }
     provider_answer answer;
     char error_text[CURL_ERROR_SIZE] = {};
     CURL* handle = easy.get();
-    curl_easy_setopt(handle, CURLOPT_URL, call.url.c_str());
-    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, call.body.data());
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
+    curl.easy_setopt(handle, CURLOPT_URL, call.url.c_str());
+    curl.easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
+    curl.easy_setopt(handle, CURLOPT_POSTFIELDS, call.body.data());
+    curl.easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
                      static_cast<curl_off_t>(call.body.size()));
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &collect);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &answer.body);
-    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error_text);
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(time_left.count()));
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 15L);
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "https,http");
-    const CURLcode result = curl_easy_perform(handle);
+    curl.easy_setopt(handle, CURLOPT_WRITEFUNCTION, &collect);
+    curl.easy_setopt(handle, CURLOPT_WRITEDATA, &answer.body);
+    curl.easy_setopt(handle, CURLOPT_ERRORBUFFER, error_text);
+    curl.easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(time_left.count()));
+    curl.easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 15L);
+    curl.easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl.easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "https,http");
+    const CURLcode result = curl.easy_perform(handle);
     curl_off_t connected_after = 0;
-    curl_easy_getinfo(handle, CURLINFO_CONNECT_TIME_T, &connected_after);
+    curl.easy_getinfo(handle, CURLINFO_CONNECT_TIME_T, &connected_after);
     // A provider that was never reached is a network failure, whichever limit ran out.
     if (result == CURLE_OPERATION_TIMEDOUT && connected_after > 0) {
         throw provider_timeout(without_secret(error_text, call.secret));
     }
     if (result != CURLE_OK) {
-        const std::string detail = error_text[0] != '\0' ? error_text : curl_easy_strerror(result);
+        const std::string detail = error_text[0] != '\0' ? error_text : curl.easy_strerror(result);
         throw std::runtime_error(
             without_secret("cannot reach the AI provider: " + detail, call.secret));
     }
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &answer.status);
+    curl.easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &answer.status);
     return answer;
 }
 

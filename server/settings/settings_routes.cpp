@@ -20,13 +20,16 @@ namespace {
 constexpr auto owner_only = fs::perms::owner_read | fs::perms::owner_write;
 
 // A value is one line of the settings file; a line break would start another setting.
-std::string one_line_value(std::string_view key, const json& value) {
-    std::string text = stored_text(value);
+std::string one_line(std::string_view key, std::string text) {
     if (text.find_first_of("\r\n") != std::string::npos) {
         throw std::runtime_error("the value of " + std::string(key) +
                                  " must not contain a line break");
     }
     return text;
+}
+
+std::string one_line_value(std::string_view key, const json& value) {
+    return one_line(key, stored_text(value));
 }
 
 std::string text_member(const json& body, const char* name) {
@@ -91,8 +94,12 @@ json post_setup(server_state& state, const json& body) {
     const std::string user_name =
         user_member == body.end() ? "" : one_line_value("userName", *user_member);
 
+    // The new directory is also kept as a setting; a path that can't be one is refused
+    // before anything changes, not after the switch.
+    const std::string new_dir =
+        data_path.empty() ? "" : one_line("dataPath", normal_form(expand_home(data_path)));
+
     if (!data_path.empty()) {
-        const fs::path new_dir = normal_form(expand_home(data_path));
         create_folder(new_dir);
         state.use_data_dir(new_dir);
         save_data_path(data_path);
@@ -107,7 +114,7 @@ json post_setup(server_state& state, const json& body) {
     }
     if (!data_path.empty()) {
         // Kept with the settings so that the settings page can show it after a restart.
-        settings.set("DATA_PATH", one_line_value("DATA_PATH", state.data_dir.string()));
+        settings.set("DATA_PATH", state.data_dir.string());
     }
     save_env(state.env_file, settings);
     return json{{"success", true}, {"dataPath", state.data_dir.string()}};
