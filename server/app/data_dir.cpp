@@ -41,18 +41,25 @@ std::string normal_form(const std::string& path) {
     return normal.empty() ? "." : normal;
 }
 
+std::string without_outer_blanks(const std::string& text) {
+    constexpr const char* blanks = " \t\n\r\f\v";
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
 std::optional<std::string> get_saved_data_path(const fs::path& bootstrap_file) {
     std::error_code ec;
     if (!fs::exists(bootstrap_file, ec)) {
         return std::nullopt;
     }
-    const std::string content = read_whole_file(bootstrap_file);
-    constexpr const char* blanks = " \t\n\r\f\v";
-    const std::size_t first = content.find_first_not_of(blanks);
-    if (first == std::string::npos) {
+    std::string saved = without_outer_blanks(read_whole_file(bootstrap_file));
+    if (saved.empty()) {
         return std::nullopt;
     }
-    return content.substr(first, content.find_last_not_of(blanks) - first + 1);
+    return saved;
 }
 
 fs::path choose_data_dir(const std::optional<std::string>& from_command_line,

@@ -14,6 +14,9 @@ std::string expand_home(const std::string& path);
 // Removes repeated and trailing slashes and `.` segments; `..` segments stay.
 std::string normal_form(const std::string& path);
 
+// `text` without white space at either end: how a saved data path is read back.
+std::string without_outer_blanks(const std::string& text);
+
 // The bootstrap file's content trimmed, or nothing when it is missing or blank. Throws
 // std::runtime_error when the file exists but can't be read.
 std::optional<std::string> get_saved_data_path(const std::filesystem::path& bootstrap_file);

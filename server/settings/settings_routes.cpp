@@ -94,12 +94,15 @@ json post_setup(server_state& state, const json& body) {
     const std::string user_name =
         user_member == body.end() ? "" : one_line_value("userName", *user_member);
 
+    // The bootstrap file keeps the text as received and the next start reads it trimmed, so
+    // the directory used now is the trimmed one too: both runs must agree on the folder.
+    const std::string wanted = without_outer_blanks(data_path);
     // The new directory is also kept as a setting; a path that can't be one is refused
     // before anything changes, not after the switch.
     const std::string new_dir =
-        data_path.empty() ? "" : one_line("dataPath", normal_form(expand_home(data_path)));
+        wanted.empty() ? "" : one_line("dataPath", normal_form(expand_home(wanted)));
 
-    if (!data_path.empty()) {
+    if (!wanted.empty()) {
         create_folder(new_dir);
         state.use_data_dir(new_dir);
         save_data_path(data_path);
@@ -112,7 +115,7 @@ json post_setup(server_state& state, const json& body) {
     if (!user_name.empty()) {
         settings.set("USER_NAME", user_name);
     }
-    if (!data_path.empty()) {
+    if (!wanted.empty()) {
         // Kept with the settings so that the settings page can show it after a restart.
         settings.set("DATA_PATH", state.data_dir.string());
     }

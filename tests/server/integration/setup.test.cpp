@@ -64,6 +64,8 @@ TEST(Setup, WithoutADataPathOnlyTheNameIsStored) {
         {"DATA_PATH=/kept\nUSER_NAME=Ada\n", R"({"userName": "Bea", "dataPath": ""})",
          "DATA_PATH=/kept\nUSER_NAME=Bea\n", "Bea"},
         {std::nullopt, R"({"userName": 7})", "USER_NAME=7\n", "7"},
+        // A blank path names no folder, as a blank bootstrap file names none at start.
+        {std::nullopt, R"({"userName": "Ada", "dataPath": " \t "})", "USER_NAME=Ada\n", "Ada"},
         {std::nullopt, R"({"userName": "Zo\u00eb \ud83c\udf77"})",
          "USER_NAME=Zo\xC3\xAB \xF0\x9F\x8D\xB7\n", "Zo\xC3\xAB \xF0\x9F\x8D\xB7"},
     };
@@ -103,6 +105,8 @@ TEST(Setup, DataPathIsRememberedAsGivenAndAnsweredExpandedInNormalForm) {
         {"{S}/a/../b", "{S}/a/../b", "{S}/b"},
         {"~/journal", "{HOME}/journal", "{HOME}/journal"},
         {"~", "{HOME}", "{HOME}"},
+        // Used trimmed, as the next start reads the bootstrap file, so both runs agree.
+        {" ~/journal \n", "{HOME}/journal", "{HOME}/journal"},
         {"journal", "journal", "{PAGE}/journal"},
         {"./rel//nested/", "rel/nested", "{PAGE}/rel/nested"},
         {"{S}/Caf\xC3\xA9 journal", "{S}/Caf\xC3\xA9 journal", "{S}/Caf\xC3\xA9 journal"},
