@@ -176,6 +176,16 @@ void append_json_string(std::string& out, std::string_view value) {
     out += '"';
 }
 
+// `length` characters of `alphabet`.
+std::string random_text(std::mt19937& random, std::string_view alphabet, std::size_t length) {
+    std::uniform_int_distribution<std::size_t> index(0, alphabet.size() - 1);
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) {
+        text += alphabet[index(random)];
+    }
+    return text;
+}
+
 } // namespace
 
 std::vector<book_row> make_books(std::size_t count, std::uint32_t seed) {
@@ -261,6 +271,56 @@ std::string log_markdown(const book_row& row, std::uint32_t seed) {
     text.back() = '.';
     text += '\n';
     return text;
+}
+
+settings_list make_settings(std::uint32_t seed) {
+    std::mt19937 random(seed);
+    constexpr std::string_view hex = "0123456789abcdef";
+    constexpr std::string_view letters =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    return {
+        {"ANTHROPIC_API_KEY", "sk-ant-api03-" + random_text(random, letters, 95)},
+        {"TMDB_API_KEY", random_text(random, hex, 32)},
+        {"OMDB_API_KEY", random_text(random, hex, 8)},
+        {"GEMINI_API_KEY", "AIzaSy" + random_text(random, letters, 33)},
+        {"AI_PROVIDER", "gemini"},
+        {"DATA_PATH", "/home/zoe/Documents/Quillora"},
+        {"USER_NAME", "Zoë Ashford"},
+    };
+}
+
+std::string env_text(const settings_list& settings) {
+    std::string text = "# Quillora settings\n";
+    for (const auto& [key, value] : settings) {
+        text.append(key).append("=").append(value).append("\n");
+    }
+    return text;
+}
+
+std::string settings_json(const settings_list& settings) {
+    std::string out = "{";
+    for (const auto& [key, value] : settings) {
+        if (out.size() > 1) {
+            out += ", ";
+        }
+        out += '"' + key + "\": \"";
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(value[i]);
+            if (byte < 0x80) {
+                out += value[i]; // fixture text needs no other escape
+                continue;
+            }
+            // Fixture letters are two-byte sequences: U+0080 to U+07FF.
+            const unsigned code_point =
+                ((byte & 0x1Fu) << 6) | (static_cast<unsigned char>(value[++i]) & 0x3Fu);
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", code_point);
+            out += escape;
+        }
+        out += '"';
+    }
+    out += '}';
+    return out;
 }
 
 std::string page_html(std::size_t bytes) {

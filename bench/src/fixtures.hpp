@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -35,6 +36,20 @@ std::string book_json(const book_row& row);
 
 // A markdown log of about 1 KB for the row.
 std::string log_markdown(const book_row& row, std::uint32_t seed);
+
+// Settings as (key, value) pairs, in the order of the file.
+using settings_list = std::vector<std::pair<std::string, std::string>>;
+
+// The seven settings the settings page manages, as a user who has set everything up has
+// them: API keys of each provider's usual form, a data path and a name with an accent.
+settings_list make_settings(std::uint32_t seed);
+
+// .env text: a comment, then one `key=value` line per setting.
+std::string env_text(const settings_list& settings);
+
+// The settings as one JSON object, non-ASCII letters as \u escapes, member names and values
+// separated the way the data server writes them.
+std::string settings_json(const settings_list& settings);
 
 // An HTML page of exactly `bytes` bytes.
 std::string page_html(std::size_t bytes);

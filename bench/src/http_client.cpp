@@ -113,10 +113,11 @@ std::string get_request(unsigned short port, std::string_view target) {
            "\r\n\r\n";
 }
 
-std::string post_request(unsigned short port, std::string_view target, std::string_view body) {
+std::string post_request(unsigned short port, std::string_view target, std::string_view body,
+                         std::string_view extra_headers) {
     return "POST " + std::string(target) + " HTTP/1.1\r\nHost: localhost:" + std::to_string(port) +
-           "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
-           "\r\n\r\n" + std::string(body);
+           "\r\nContent-Type: application/json\r\n" + std::string(extra_headers) +
+           "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + std::string(body);
 }
 
 std::string header_value(std::string_view head, std::string_view name) {

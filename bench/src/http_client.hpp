@@ -19,7 +19,9 @@ struct reply {
 reply exchange(unsigned short port, std::string_view request, bool keep_body);
 
 std::string get_request(unsigned short port, std::string_view target);
-std::string post_request(unsigned short port, std::string_view target, std::string_view body);
+// `extra_headers`: further header lines, each ending in CR LF.
+std::string post_request(unsigned short port, std::string_view target, std::string_view body,
+                         std::string_view extra_headers = {});
 
 // The value of a header field of `head`, compared by name case-insensitively; "" if absent.
 std::string header_value(std::string_view head, std::string_view name);

@@ -1,7 +1,7 @@
 // server_bench: throughput, latency and memory of the built quillora-server on generated
 // journal data. Every answer is checked, so a broken server cannot look fast.
+#include "canned_server.hpp"
 #include "fixtures.hpp"
-#include "floor_server.hpp"
 #include "http_client.hpp"
 #include "measure.hpp"
 #include "report.hpp"
@@ -37,6 +37,16 @@ constexpr std::size_t page_bytes = 5 * 1024;
 constexpr std::size_t max_posts_per_phase = 500;
 constexpr const char* csv_header =
     "title,author,year,my_rating,date_finished,recommended_by,id,summary_path\r\n";
+constexpr std::string_view gemini_path = "/v1beta/models/gemini-2.0-flash-lite:generateContent";
+constexpr std::string_view relay_key = "bench-key";
+// What the page sends for a reaction, and what the server must make of the stand-in's answer.
+constexpr std::string_view relay_request =
+    R"({"model":"claude-sonnet-4-20250514","max_tokens":300,)"
+    R"("messages":[{"role":"user","content":"Write a reaction."}]})";
+constexpr std::string_view relay_answer = R"({"content": [{"text": "A short reaction."}]})";
+// The request the server sends the provider for `relay_request`, for the direct run.
+constexpr std::string_view gemini_request =
+    R"({"contents":[{"role":"user","parts":[{"text":"User: Write a reaction.\n\n"}]}]})";
 
 struct options {
     fs::path server = QUILLORA_SERVER_BINARY;
@@ -54,7 +64,8 @@ void print_usage(std::ostream& out) {
     out << "usage: server_bench [--server PATH] [--out FILE] [--duration S] [--warm-up S]\n"
            "                    [--clients N] [--scenario KEY[,KEY...]] [--wrap 'CMD ARGS']\n"
            "                    [--commit TEXT] [--keep]\n\n"
-           "Scenario keys: books-100, books-10k, post-10k, logs-1k, static, empty, floor\n";
+           "Scenario keys: books-100, books-10k, post-10k, logs-1k, static, empty, config-get,\n"
+           "               config-post, relay, floor\n";
 }
 
 std::vector<std::string> split(const std::string& text, char separator) {
@@ -130,8 +141,12 @@ std::size_t count_of(std::string_view text, std::string_view needle) {
 
 void expect_ok(const reply& answer) {
     if (answer.status != 200) {
+        // The status line, and the body where it was kept: an error answer says what failed.
         wrong("status " + std::to_string(answer.status) + " instead of 200" +
-              (answer.head.empty() ? " (no answer)" : ": " + answer.head.substr(0, 80)));
+              (answer.head.empty()
+                   ? " (no answer)"
+                   : ": " + answer.head.substr(0, answer.head.find("\r\n")) +
+                         (answer.body.empty() ? "" : " " + answer.body.substr(0, 200))));
     }
 }
 
@@ -180,15 +195,19 @@ private:
 struct scenario {
     std::string key;
     std::string name;
-    std::function<void(const fs::path& data_dir)> prepare;
-    std::function<std::string(unsigned short port, std::uint64_t serial)> request;
+    std::function<void(const fs::path& data_dir)> prepare{};
+    std::function<std::string(unsigned short port, std::uint64_t serial)> request{};
     // Thorough check of one whole answer; returns the body size every later answer must have.
-    std::function<std::size_t(const reply&)> validate;
+    std::function<std::size_t(const reply&)> validate{};
     // Runs before each phase, e.g. to reset a table the requests change.
-    std::function<void(const fs::path& data_dir)> before_phase;
+    std::function<void(const fs::path& data_dir)> before_phase{};
     // Runs after each phase with its number of requests, e.g. to check what they changed.
-    std::function<void(const fs::path& data_dir, std::size_t requests)> after_phase;
+    std::function<void(const fs::path& data_dir, std::size_t requests)> after_phase{};
     std::size_t max_requests_per_phase = 1'000'000;
+    // A line for the report's notes, given the requests of the sequential and concurrent runs.
+    std::function<std::string(std::size_t sequential, std::size_t concurrent)> note{};
+    // Variables set for this scenario's server (name, value).
+    std::vector<std::pair<std::string, std::string>> environment{};
 };
 
 struct fixtures {
@@ -199,6 +218,7 @@ struct fixtures {
     std::vector<std::pair<std::string, std::string>> logs; // path under data dir, text
     std::size_t log_bytes = 0;
     std::string page;
+    settings_list settings;
 };
 
 fixtures make_fixtures() {
@@ -221,6 +241,7 @@ fixtures make_fixtures() {
         throw std::logic_error("too few rows with a log");
     }
     made.page = page_html(page_bytes);
+    made.settings = make_settings(1);
     return made;
 }
 
@@ -228,7 +249,50 @@ std::size_t csv_rows(const fs::path& file) {
     return count_of(read_file(file), "\r\n") - 1;
 }
 
-std::vector<scenario> make_scenarios(const fixtures& data) {
+// The `key=value` lines of a settings file, in order.
+settings_list read_env(const fs::path& file) {
+    settings_list settings;
+    std::istringstream in(read_file(file));
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t equals = line.find('=');
+        if (!line.starts_with('#') && equals != std::string::npos) {
+            settings.emplace_back(line.substr(0, equals), line.substr(equals + 1));
+        }
+    }
+    return settings;
+}
+
+// The settings with `key` set to `value`, or left out when `value` is empty.
+settings_list with_setting(settings_list settings, std::string_view key, std::string_view value) {
+    const auto found = std::find_if(settings.begin(), settings.end(),
+                                    [&](const auto& setting) { return setting.first == key; });
+    if (value.empty()) {
+        settings.erase(found);
+    } else {
+        found->second = value;
+    }
+    return settings;
+}
+
+// Checks a JSON object answer whose body must be exactly `expected`.
+std::function<std::size_t(const reply&)> object_body_validator(std::string_view expected) {
+    return [expected](const reply& answer) {
+        expect_json(answer, '{', '}');
+        if (answer.body != expected) {
+            wrong("body " + answer.body.substr(0, 160));
+        }
+        return answer.body.size();
+    };
+}
+
+// The request the relay must send the provider: its path and the key of the settings.
+bool is_gemini_request(std::string_view head) {
+    return head.starts_with("POST " + std::string(gemini_path) + " HTTP/1.1\r\n") &&
+           header_value(head, "x-goog-api-key") == relay_key;
+}
+
+// `provider_port`: the stand-in provider the relay scenario's server is sent to.
+std::vector<scenario> make_scenarios(const fixtures& data, unsigned short provider_port) {
     const auto get = [](std::string target) {
         return [target](unsigned short port, std::uint64_t) { return get_request(port, target); };
     };
@@ -251,6 +315,16 @@ std::vector<scenario> make_scenarios(const fixtures& data) {
     const auto write_books = [](const std::string* csv) {
         return [csv](const fs::path& dir) { write_file(dir / "books.csv", *csv); };
     };
+    const auto write_env = [](const settings_list& settings) {
+        return [text = env_text(settings)](const fs::path& dir) { write_file(dir / ".env", text); };
+    };
+    const auto success_validator = [](const reply& answer) {
+        expect_json(answer, '{', '}');
+        if (answer.body != "{\"success\": true}") {
+            wrong("body " + answer.body.substr(0, 80));
+        }
+        return answer.body.size();
+    };
 
     std::vector<scenario> all;
     all.push_back({"books-100", "GET /api/books, 100 rows", write_books(&data.small_csv),
@@ -265,14 +339,7 @@ std::vector<scenario> make_scenarios(const fixtures& data) {
                                                 ", \"action\": \"add\"}";
                        return post_request(port, "/api/books", body);
                    },
-                   [](const reply& answer) {
-                       expect_json(answer, '{', '}');
-                       if (answer.body != "{\"success\": true}") {
-                           wrong("body " + answer.body.substr(0, 80));
-                       }
-                       return answer.body.size();
-                   },
-                   write_books(&data.large_csv),
+                   success_validator, write_books(&data.large_csv),
                    [](const fs::path& dir, std::size_t requests) {
                        const std::size_t rows = csv_rows(dir / "books.csv");
                        if (rows != large_table_rows + requests) {
@@ -281,7 +348,15 @@ std::vector<scenario> make_scenarios(const fixtures& data) {
                                  std::to_string(large_table_rows));
                        }
                    },
-                   max_posts_per_phase});
+                   max_posts_per_phase,
+                   [](std::size_t sequential, std::size_t concurrent) {
+                       return "books.csv is reset to " + format_count(large_table_rows) +
+                              " rows before each phase and grows by one row per request within "
+                              "it (at most " +
+                              std::to_string(max_posts_per_phase) + "; this run: +" +
+                              std::to_string(sequential) + " sequential, +" +
+                              std::to_string(concurrent) + " concurrent).";
+                   }});
     all.push_back(
         {"logs-1k", "GET /api/logs, 1,000 logs",
          [&data](const fs::path& dir) {
@@ -333,6 +408,71 @@ std::vector<scenario> make_scenarios(const fixtures& data) {
                        return answer.body.size();
                    },
                    nullptr, nullptr});
+    all.push_back({
+        .key = "config-get",
+        .name = "GET /api/config, 7 settings",
+        .prepare = write_env(data.settings),
+        .request = get("/api/config"),
+        .validate =
+            [expected = settings_json(data.settings)](const reply& answer) {
+                expect_json(answer, '{', '}');
+                if (answer.body != expected) {
+                    wrong("body " + answer.body.substr(0, 120) + " instead of " +
+                          expected.substr(0, 120));
+                }
+                return answer.body.size();
+            },
+    });
+    // Every request changes a setting the phase starts without, so the check after it shows
+    // that the requests reached the file.
+    const settings_list before_post = with_setting(data.settings, "AI_PROVIDER", "anthropic");
+    all.push_back({
+        .key = "config-post",
+        .name = "POST /api/config, 1 setting",
+        .prepare = write_env(before_post),
+        .request =
+            [](unsigned short port, std::uint64_t) {
+                return post_request(port, "/api/config", R"({"AI_PROVIDER": "gemini"})");
+            },
+        .validate = success_validator,
+        .before_phase = write_env(before_post),
+        .after_phase =
+            [expected = data.settings](const fs::path& dir, std::size_t) {
+                if (read_env(dir / ".env") != expected) {
+                    wrong(".env after the POSTs:\n" + read_file(dir / ".env"));
+                }
+            },
+        .note =
+            [](std::size_t, std::size_t) {
+                return std::string(".env (the seven settings) is reset to AI_PROVIDER=anthropic "
+                                   "before each phase; every request sets it to gemini, and the "
+                                   "server rewrites the whole file each time.");
+            },
+    });
+    all.push_back({
+        .key = "relay",
+        .name = "POST /api/messages, relayed",
+        .prepare = write_env(
+            with_setting(with_setting(data.settings, "GEMINI_API_KEY", std::string(relay_key)),
+                         "AI_PROVIDER", "")),
+        .request = [](unsigned short port,
+                      std::uint64_t) { return post_request(port, "/api/messages", relay_request); },
+        .validate = object_body_validator(relay_answer),
+        .note =
+            [](std::size_t, std::size_t) {
+                return std::string(
+                    "the server relays each request to a stand-in Gemini provider inside the "
+                    "benchmark that answers at once; the next row is the same client posting "
+                    "the server's provider request straight to the stand-in, and the relay "
+                    "overhead is the difference of their p50. The server loads its HTTPS "
+                    "library on the first relay request, before the measurement: hence the "
+                    "higher peak RSS.");
+            },
+        .environment = {{"QUILLORA_GEMINI_BASE_URL",
+                         "http://127.0.0.1:" + std::to_string(provider_port)},
+                        // A proxy of the user's would otherwise sit between server and stand-in.
+                        {"no_proxy", "127.0.0.1"}},
+    });
     return all;
 }
 
@@ -407,13 +547,9 @@ scenario_outcome measure(const scenario& plan, unsigned short port, const option
             (cpu_after.system_seconds - cpu_before.system_seconds) * per_request;
         result.peak_rss_kib = server->memory().peak_kib;
     }
-    if (plan.after_phase) {
-        outcome.notes.push_back(
-            plan.name + ": books.csv is reset to " + format_count(large_table_rows) +
-            " rows before each phase and grows by one row per request within it (at most " +
-            std::to_string(plan.max_requests_per_phase) + "; this run: +" +
-            std::to_string(result.latency_samples) + " sequential, +" +
-            std::to_string(load.requests) + " concurrent).");
+    if (plan.note) {
+        outcome.notes.push_back(plan.name + ": " +
+                                plan.note(result.latency_samples, load.requests));
     }
     return outcome;
 }
@@ -426,7 +562,7 @@ scenario_outcome run_scenario(const scenario& plan, const options& settings, con
     fs::create_directories(folders.home);
     plan.prepare(folders.data);
 
-    server_process server(settings.server, folders, settings.wrapper);
+    server_process server(settings.server, folders, settings.wrapper, plan.environment);
     // Let start-up finish touching its pages before idle memory is read.
     std::this_thread::sleep_for(300ms);
     const long idle_kib = server.memory().rss_kib;
@@ -456,6 +592,19 @@ scenario floor_scenario() {
             },
             nullptr,
             nullptr};
+}
+
+scenario stand_in_scenario() {
+    return {
+        .key = "relay-direct",
+        .name = "Stand-in provider, direct POST",
+        .request =
+            [](unsigned short port, std::uint64_t) {
+                return post_request(port, gemini_path, gemini_request,
+                                    "x-goog-api-key: " + std::string(relay_key) + "\r\n");
+            },
+        .validate = object_body_validator(gemini_body),
+    };
 }
 
 std::string first_line_of(const fs::path& file, std::string_view prefix) {
@@ -545,7 +694,8 @@ run_facts describe_run(const options& settings, const fs::path& root, const fixt
         {"Fixtures", format_count(large_table_rows) + "-row books.csv of " +
                          format_bytes(data.large_csv.size()) + ", " + format_count(log_count) +
                          " logs of " + format_bytes(data.log_bytes / log_count) + " on average, " +
-                         format_bytes(data.page.size()) + " page.html"},
+                         format_bytes(data.page.size()) + " page.html, a .env of " +
+                         std::to_string(data.settings.size()) + " settings"},
     };
     double recent_load = 0;
     std::ifstream("/proc/loadavg") >> recent_load;
@@ -588,6 +738,19 @@ std::vector<target_check> check_targets(const std::vector<scenario_result>& resu
     latency_target("books-10k", "GET /api/books, 10,000 rows:", 3000);
     latency_target("static", "GET /page.html (5 kB):", 200);
     latency_target("empty", "GET /api/books, empty table:", 200);
+    const auto p50_of = [&](const std::string& key) -> std::optional<double> {
+        const auto found = std::find(keys.begin(), keys.end(), key);
+        return found == keys.end() ? std::nullopt
+                                   : std::optional(results[found - keys.begin()].p50_us);
+    };
+    if (const auto relay = p50_of("relay"), direct = p50_of("relay-direct"); relay && direct) {
+        const double added = *relay - *direct;
+        char measured[64];
+        std::snprintf(measured, sizeof measured, "%.3f ms (%.3f − %.3f)", added / 1000,
+                      *relay / 1000, *direct / 1000);
+        checks.push_back(
+            {"Relay overhead: p50 added < " + format_latency(2000), measured, added < 2000});
+    }
     long idle = -1;
     for (const scenario_result& result : results) {
         idle = std::max(idle, result.idle_rss_kib);
@@ -613,7 +776,16 @@ int run(const options& settings) {
     fs::create_directories(page_dir);
     write_file(page_dir / "page.html", data.page);
 
-    const std::vector<scenario> plans = make_scenarios(data);
+    const auto selected = [&](const std::string& key) {
+        return settings.only.empty() || settings.only.contains(key);
+    };
+    // Started first: the relay scenario's server is given its address. One thread per
+    // request in flight, from the server's relay threads or from the direct run's clients.
+    std::optional<canned_server> provider;
+    if (selected("relay")) {
+        provider.emplace(gemini_answer(), std::max(4u, settings.clients), is_gemini_request);
+    }
+    const std::vector<scenario> plans = make_scenarios(data, provider ? provider->port() : 0);
     for (const std::string& key : settings.only) {
         const bool known = key == floor_scenario().key ||
                            std::any_of(plans.begin(), plans.end(),
@@ -629,7 +801,7 @@ int run(const options& settings) {
     std::vector<scenario_result> results;
     std::vector<std::string> keys;
     for (const scenario& plan : plans) {
-        if (!settings.only.empty() && !settings.only.contains(plan.key)) {
+        if (!selected(plan.key)) {
             continue;
         }
         std::cerr << "measuring " << plan.name << " ..." << std::endl;
@@ -637,11 +809,18 @@ int run(const options& settings) {
         results.push_back(outcome.result);
         keys.push_back(plan.key);
         facts.notes.insert(facts.notes.end(), outcome.notes.begin(), outcome.notes.end());
+        if (plan.key == "relay") {
+            // The provider alone: what is above it in the relay row is the server's share.
+            const scenario direct = stand_in_scenario();
+            std::cerr << "measuring " << direct.name << " ..." << std::endl;
+            results.push_back(
+                measure(direct, provider->port(), settings, root.path(), nullptr).result);
+            keys.push_back(direct.key);
+        }
     }
-    if (const scenario plan = floor_scenario();
-        settings.only.empty() || settings.only.contains(plan.key)) {
+    if (const scenario plan = floor_scenario(); selected(plan.key)) {
         std::cerr << "measuring " << plan.name << " ..." << std::endl;
-        const floor_server floor;
+        const canned_server floor{std::string(floor_answer)};
         results.push_back(measure(plan, floor.port(), settings, root.path(), nullptr).result);
         keys.push_back(plan.key);
     }

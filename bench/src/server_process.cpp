@@ -72,7 +72,8 @@ long status_field_kib(pid_t pid, std::string_view name) {
 } // namespace
 
 server_process::server_process(const fs::path& binary, const server_folders& folders,
-                               const std::vector<std::string>& wrapper)
+                               const std::vector<std::string>& wrapper,
+                               const std::vector<std::pair<std::string, std::string>>& environment)
     : folders_(folders), port_(free_port()) {
     std::vector<std::string> command = wrapper;
     command.insert(command.end(), {binary.string(), "--data-dir", folders.data.string(), "--port",
@@ -97,6 +98,9 @@ server_process::server_process(const fs::path& binary, const server_folders& fol
         }
         ::setenv("HOME", folders.home.c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (folders.home / ".config").c_str(), 1);
+        for (const auto& [name, value] : environment) {
+            ::setenv(name.c_str(), value.c_str(), 1);
+        }
         std::vector<char*> argv;
         for (std::string& word : command) {
             argv.push_back(word.data());

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -29,9 +30,11 @@ struct cpu_use {
 class server_process {
 public:
     // Waits until the server has printed its two lines and accepts connections. `wrapper`
-    // is an optional command the server runs under (e.g. a profiler).
+    // is an optional command the server runs under (e.g. a profiler); `environment` holds
+    // variables set for the server alone (name, value).
     server_process(const std::filesystem::path& binary, const server_folders& folders,
-                   const std::vector<std::string>& wrapper);
+                   const std::vector<std::string>& wrapper,
+                   const std::vector<std::pair<std::string, std::string>>& environment = {});
     server_process(const server_process&) = delete;
     server_process& operator=(const server_process&) = delete;
     ~server_process();
