@@ -1,0 +1,94 @@
+// The Goodreads import: review.json's read reviews turned into journal books, and the list the
+// journal holds afterwards.
+
+const NO_META = { author: '', year: null, cover: null };
+
+// The reviews of a review.json text whose read_status is "read", in file order. Throws when
+// the text isn't JSON or doesn't hold a list.
+export function readReviews(text) {
+  const reviews = JSON.parse(text);
+  if (!Array.isArray(reviews)) throw new Error('review.json does not hold a list of reviews');
+  return reviews.filter((review) => review?.read_status === 'read');
+}
+
+// An id counts as the whole number its text begins with, 0 when it doesn't begin with a digit.
+// BigInt, because an id from generateId may begin with twenty or more digits.
+function leadingNumber(id) {
+  const digits = /^\d+/.exec(String(id ?? ''));
+  return digits ? BigInt(digits[0]) : 0n;
+}
+
+// The first id for new books: 1 for an empty list, else one more than the largest id.
+export function firstFreeId(books) {
+  if (!books.length) return 1n;
+  let largest = 0n;
+  for (const book of books) {
+    const number = leadingNumber(book.id);
+    if (number > largest) largest = number;
+  }
+  return largest + 1n;
+}
+
+function textOrEmpty(value) {
+  return value === null || value === undefined || value === '' ? '' : String(value);
+}
+
+// One imported book, its members in the journal's order.
+export function bookFromReview(review, id, meta = NO_META) {
+  const updatedAt = textOrEmpty(review.updated_at);
+  return {
+    id,
+    title: textOrEmpty(review.book),
+    author: meta.author,
+    year: meta.year,
+    my_rating: review.rating || null,
+    date_finished: updatedAt.split(' ')[0],
+    recommended_by: 'Goodreads',
+    summary_path: null,
+    notes: '',
+    cover: meta.cover,
+  };
+}
+
+function titleKey(book) {
+  return textOrEmpty(book.title).toLowerCase().trim();
+}
+
+// Keeps the first book of every title, compared lower-cased and without surrounding spaces.
+export function removeDuplicateTitles(books) {
+  const seen = new Set();
+  return books.filter((book) => {
+    const key = titleKey(book);
+    if (seen.has(key)) return false;
+    seen.add(key);
+    return true;
+  });
+}
+
+async function lookUp(fetchMeta, title) {
+  try {
+    return { ...NO_META, ...(await fetchMeta(title)) };
+  } catch {
+    return NO_META;
+  }
+}
+
+// The journal's book list after importing `reviews` (already filtered to read ones): the
+// current books in "append" mode or none in "replace" mode, followed by the new books, with
+// duplicate titles dropped when asked. `fetchMeta` (a title to { author, year, cover }) fills
+// the new books when given; lookups run one after another and `onProgress(done, total)` hears
+// of each. `imported` counts every new book, dropped duplicates included.
+export async function combineImport({ books, reviews, mode, removeDups, fetchMeta = null, onProgress = () => {} }) {
+  const base = mode === 'replace' ? [] : [...books];
+  let nextId = firstFreeId(base);
+  const added = [];
+  for (const review of reviews) {
+    const title = textOrEmpty(review.book);
+    const meta = fetchMeta && title ? await lookUp(fetchMeta, title) : NO_META;
+    added.push(bookFromReview(review, String(nextId), meta));
+    nextId += 1n;
+    onProgress(added.length, reviews.length);
+  }
+  const combined = [...base, ...added];
+  return { books: removeDups ? removeDuplicateTitles(combined) : combined, imported: added.length };
+}
