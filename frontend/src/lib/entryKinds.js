@@ -1,0 +1,22 @@
+// What a book and a film entry hold that differs between the two kinds: the creator and date
+// fields, the rating scale and where their logs live.
+export const ENTRY_KINDS = {
+  book: {
+    type: 'book',
+    creatorField: 'author',
+    dateField: 'date_finished',
+    scale: 5,
+    imageField: 'cover',
+    logFolder: 'logs/books/',
+    logDateLabel: 'Finished',
+  },
+  movie: {
+    type: 'movie',
+    creatorField: 'director',
+    dateField: 'date_watched',
+    scale: 10,
+    imageField: 'poster',
+    logFolder: 'logs/movies/',
+    logDateLabel: 'Watched',
+  },
+};

@@ -1,0 +1,70 @@
+// The AI reaction written into every entry log, obtained through the data server's relay.
+import { ENTRY_KINDS } from './entryKinds.js';
+
+export const REACTION_FALLBACK = '(Could not generate reaction)';
+const REACTION_MODEL = 'claude-sonnet-4-20250514';
+const REACTION_MAX_TOKENS = 300;
+const CONTEXT_SIZE = 10;
+
+// " (<year>)", left out when the entry has none (imported books have a null year).
+function yearText(year) {
+  return year === null || year === undefined || year === '' ? '' : ` (${year})`;
+}
+
+// An imported entry may have no rating at all.
+function ratingText(rating) {
+  return rating === null || rating === undefined || rating === '' ? '?' : String(rating);
+}
+
+// The first ten entries, one "<title> (<year>) – <rating>/<scale>" line each; "None" for none.
+function contextLines(entries, scale) {
+  const lines = entries
+    .slice(0, CONTEXT_SIZE)
+    .map((entry) => `${entry.title}${yearText(entry.year)} – ${ratingText(entry.my_rating)}/${scale}`);
+  return lines.length ? lines.join('\n') : 'None';
+}
+
+export function reactionPrompt(type, item, books, movies) {
+  const kind = ENTRY_KINDS[type];
+  const creator = item[kind.creatorField] ?? '';
+  return [
+    `You are quillora, an AI that contextualizes reactions to ${type}s.`,
+    '',
+    `The ${type}: ${item.title} by ${creator}${yearText(item.year)}, rated ${ratingText(item.my_rating)}/${kind.scale}`,
+    `Notes: ${item.notes ? item.notes : 'none'}`,
+    '',
+    "User's books:",
+    contextLines(books, ENTRY_KINDS.book.scale),
+    '',
+    "User's movies:",
+    contextLines(movies, ENTRY_KINDS.movie.scale),
+    '',
+    "Write exactly 3 sentences: 1) their emotional reaction, 2) why they liked/disliked it, 3) connection to their tastes. Don't mention being an AI.",
+  ].join('\n');
+}
+
+export function reactionRequest(prompt) {
+  return {
+    model: REACTION_MODEL,
+    max_tokens: REACTION_MAX_TOKENS,
+    messages: [{ role: 'user', content: prompt }],
+  };
+}
+
+// The text of the answer's first content element, whatever the status; the fallback when it is
+// missing or empty.
+export function reactionFromAnswer(answer) {
+  const text = answer?.content?.[0]?.text;
+  return typeof text === 'string' && text !== '' ? text : REACTION_FALLBACK;
+}
+
+// Asks the relay through `send` (a function from request body to fetch answer). Never fails:
+// an unsent request or an unreadable answer also gives the fallback.
+export async function generateReaction(type, item, books, movies, send) {
+  try {
+    const answer = await send(reactionRequest(reactionPrompt(type, item, books, movies)));
+    return reactionFromAnswer(await answer.json());
+  } catch {
+    return REACTION_FALLBACK;
+  }
+}
