@@ -10,6 +10,13 @@ packages=(
   nlohmann-json3-dev
   libcurl4-openssl-dev
   libgtest-dev
+  # The desktop shell, and its end-to-end tests on a virtual display.
+  libgtk-3-dev
+  libwebkit2gtk-4.1-dev
+  libspdlog-dev
+  libxtst-dev
+  xvfb
+  xauth
 )
 
 missing=()

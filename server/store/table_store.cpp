@@ -99,6 +99,25 @@ std::vector<pending_row> apply_action(const csv_table& table, const json& entry,
     return rows;
 }
 
+std::vector<pending_row> imported_rows(const table_kind& kind, const json& body) {
+    const auto list = body.find(kind.list_member);
+    const std::string name(kind.list_member);
+    if (list == body.end() || !list->is_array()) {
+        throw std::runtime_error("'" + name + "' must be an array");
+    }
+    std::vector<pending_row> rows;
+    rows.reserve(list->size());
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const json& entry = (*list)[i];
+        if (!entry.is_object()) {
+            throw std::runtime_error("'" + name + "' item " + std::to_string(i) +
+                                     " must be an object");
+        }
+        rows.emplace_back(&entry);
+    }
+    return rows;
+}
+
 } // namespace
 
 csv_table load_csv(const fs::path& file) {
@@ -173,6 +192,10 @@ void change_table(const fs::path& data_dir, const table_kind& kind, const json& 
     const auto entry = body.find(kind.entry_member);
     const auto action_member = body.find("action");
     const json action = action_member == body.end() ? json("add") : *action_member;
+    if (action == "import") {
+        replace_file_atomically(file, render_table(kind, table, imported_rows(kind, body)));
+        return;
+    }
     const bool known_action =
         action.is_string() && (action == "add" || action == "update" || action == "delete");
     if (known_action && (entry == body.end() || !entry->is_object())) {

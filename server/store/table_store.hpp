@@ -15,16 +15,19 @@ namespace quillora {
 struct table_kind {
     std::string_view file_name;    // inside the data directory
     std::string_view entry_member; // member of the POST body that holds the entry
+    std::string_view list_member;  // member of an "import" body that holds the whole table
     std::array<std::string_view, 8> fields;
 };
 
 inline constexpr table_kind books_table{"books.csv",
                                         "book",
+                                        "books",
                                         {"title", "author", "year", "my_rating", "date_finished",
                                          "recommended_by", "id", "summary_path"}};
 
 inline constexpr table_kind movies_table{"movies.csv",
                                          "movie",
+                                         "movies",
                                          {"title", "director", "year", "my_rating", "date_watched",
                                           "recommended_by", "id", "summary_path"}};
 
@@ -39,8 +42,10 @@ void append_rows_json(std::string& out, const csv_table& table);
 std::string empty_table_text(const table_kind& kind);
 
 // Applies the POST body's `action` to the entry in `kind.entry_member` and rewrites the
-// table in canonical form. Throws std::runtime_error when the entry is not an object or
-// the file can't be read or written; the file is then left as it was.
+// table in canonical form. The action "import" makes the table exactly the entries of
+// `kind.list_member`, in their order, so that a whole import is stored in one request.
+// Throws std::runtime_error when the entry is not an object, the import list is not an
+// array of objects, or the file can't be read or written; the file is then left as it was.
 void change_table(const std::filesystem::path& data_dir, const table_kind& kind,
                   const nlohmann::ordered_json& body);
 

@@ -156,6 +156,28 @@ TEST(JournalStore, DuplicateIdsAreAllUpdatedAndAllDeleted) {
     EXPECT_EQ(read_file(books), books_header + "Other,,,,,,8,\r\n");
 }
 
+TEST(JournalStore, ImportOfFiveThousandBooksIsStoredInOneRequest) {
+    server_process server;
+    post(server.port(), "/api/books", R"({"book": {"title": "Kept only if listed", "id": "1"}})");
+    nlohmann::ordered_json books = nlohmann::ordered_json::array();
+    std::string expected = books_header;
+    for (int id = 1; id <= 5000; ++id) {
+        const std::string title = "Imported \u00e9dition " + std::to_string(id);
+        books.push_back({{"id", std::to_string(id)},
+                         {"title", title},
+                         {"author", ""},
+                         {"year", nullptr},
+                         {"my_rating", 4},
+                         {"date_finished", "2024-03-01"},
+                         {"recommended_by", "Goodreads"},
+                         {"cover", nullptr}});
+        expected += title + ",,,4,2024-03-01,Goodreads," + std::to_string(id) + ",\r\n";
+    }
+    const nlohmann::ordered_json body = {{"action", "import"}, {"books", books}};
+    expect_json_answer(post(server.port(), "/api/books", body.dump()), 200, success);
+    EXPECT_EQ(read_file(server.data_dir() / "books.csv"), expected);
+}
+
 TEST(JournalStore, RefusedChangesAnswer500AndLeaveTheFileAlone) {
     server_process server;
     const fs::path books = server.data_dir() / "books.csv";

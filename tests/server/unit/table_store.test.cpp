@@ -199,6 +199,16 @@ TEST(TableChange, ActionsOnBooks) {
              R"({"action": "none"})", books_header + emma},
             {"an empty file gets its header", "\r\n",
              R"({"book": {"id": "1"}, "action": "delete"})", books_header},
+            {"import makes the table exactly the list, in its order", books_header + dune,
+             R"({"action": "import", "books": [
+                 {"id": "2", "title": "Emma", "author": "Jane Austen", "year": 1815,
+                  "my_rating": 4, "cover": "http://c"},
+                 {"title": "Dune", "author": "Frank Herbert", "year": "1965", "my_rating": "5",
+                  "date_finished": "2024-01-02", "recommended_by": "Ann", "id": "1",
+                  "summary_path": "logs/books/dune.md"}]})",
+             books_header + emma + dune},
+            {"importing an empty list empties the table", books_header + dune + emma,
+             R"({"action": "import", "books": []})", books_header},
         });
 }
 
@@ -228,6 +238,10 @@ TEST(TableChange, FailingRequestsLeaveTheFileAsItWas) {
         {books_table, R"({"action": "delete"})"},
         {books_table, R"({"movie": {"id": "1"}, "action": "delete"})"},
         {movies_table, R"({"book": {"id": "1"}, "action": "add"})"},
+        {books_table, R"({"action": "import"})"},
+        {books_table, R"({"action": "import", "books": {"title": "Dune"}})"},
+        {books_table, R"({"action": "import", "books": [{"title": "Dune"}, "Emma"]})"},
+        {movies_table, R"({"action": "import", "books": []})"},
     };
     for (const auto& c : cases) {
         const scratch_folder scratch;
