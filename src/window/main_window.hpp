@@ -1,0 +1,46 @@
+// The single window "main": a menu bar over a web view, 1200 x 800, no smaller than 900 x 600.
+#pragma once
+
+#include "window/app_menu.hpp"
+
+#include <filesystem>
+#include <functional>
+#include <gtk/gtk.h>
+#include <optional>
+#include <string>
+#include <webkit2/webkit2.h>
+
+namespace quillora::shell {
+
+struct window_hooks {
+    std::function<void()> destroyed; // the window has been destroyed, by any means
+    std::function<void()> quit;      // Quit was chosen from the menu
+};
+
+class main_window {
+public:
+    // Creates the window and its web view, empty until a page is loaded. Icons are taken from
+    // the PNG files of `icon_folder` when given, else from the icon theme.
+    main_window(window_hooks hooks, const std::optional<std::filesystem::path>& icon_folder);
+    main_window(const main_window&) = delete;
+    main_window& operator=(const main_window&) = delete;
+
+    void show();
+    void load_page(const std::string& address);
+    // Shows `html`; `shown` runs once it has been rendered.
+    void show_error_page(const std::string& html, std::function<void()> shown);
+    // Destroys the window unless it is gone already.
+    void destroy();
+
+private:
+    static void on_destroy(GtkWidget*, gpointer self);
+    static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+    std::vector<menu> menus();
+
+    window_hooks hooks_;
+    GtkWidget* window_ = nullptr;
+    WebKitWebView* view_ = nullptr;
+    std::function<void()> error_page_shown_;
+};
+
+} // namespace quillora::shell

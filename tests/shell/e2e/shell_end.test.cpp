@@ -1,0 +1,58 @@
+// Every way the shell ends stops the data server it started.
+#include "shell_process.hpp"
+#include "x_window.hpp"
+
+#include <csignal>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+namespace quillora::shell::testing {
+namespace {
+
+struct ending {
+    const char* name;
+    std::function<bool(pid_t shell)> end;
+};
+
+void PrintTo(const ending& which, std::ostream* out) {
+    *out << which.name;
+}
+
+class ShellEnd : public ::testing::TestWithParam<ending> {};
+
+TEST_P(ShellEnd, LeavesNoServerProcess) {
+    const unsigned short port = free_port();
+    shell_run shell({.page_html = "<p>journal</p>"});
+    shell.start({"--port", std::to_string(port)});
+    ASSERT_TRUE(shell.wait_for_log("Server ready after")) << shell.log() << shell.errors();
+    const auto server = shell.server_pid();
+    ASSERT_TRUE(server);
+    for (int i = 0; i < 100 && !window_of(shell.pid()); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+
+    ASSERT_TRUE(GetParam().end(shell.pid()));
+    ASSERT_TRUE(shell.wait_for_exit()) << "the shell did not end";
+    const auto status = wait_for_end_of(*server);
+    ASSERT_TRUE(status) << "the data server still runs";
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL) << *status;
+}
+
+bool send_signal(pid_t pid, int signal) {
+    return ::kill(pid, signal) == 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, ShellEnd,
+    ::testing::Values(ending{"WindowClosed", request_close},
+                      ending{"QuitFromTheMenu",
+                             [](pid_t pid) { return press_control_key(pid, 'q'); }},
+                      ending{"Sigterm", [](pid_t pid) { return send_signal(pid, SIGTERM); }},
+                      ending{"Sigint", [](pid_t pid) { return send_signal(pid, SIGINT); }},
+                      // No handler runs: the server goes because it asked to die with its parent.
+                      ending{"Sigkill", [](pid_t pid) { return send_signal(pid, SIGKILL); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace quillora::shell::testing

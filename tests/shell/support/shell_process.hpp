@@ -1,0 +1,75 @@
+// Runs the real shell for an end-to-end test: a resource folder of the test's own (a copy of
+// the shell beside a page folder with the data server and a test page), a temporary HOME and
+// XDG folders, and the display the test runs under.
+#pragma once
+
+#include "test_files.hpp"
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace quillora::shell::testing {
+
+using std::chrono::seconds;
+
+struct resource_layout {
+    // The page folder's data server: the built one, or a shell script standing in for it, or
+    // none at all.
+    enum class server { built, script, missing } server = server::built;
+    std::string server_script{};
+    // index.html of the page folder.
+    std::string page_html{};
+};
+
+// A page whose script stores `marker` as the user name through the data server, so a test can
+// see in the data directory's .env that the window loaded and ran the served page.
+std::string page_storing_user_name(const std::string& marker);
+
+class shell_run {
+public:
+    explicit shell_run(const resource_layout& layout);
+    shell_run(const shell_run&) = delete;
+    shell_run& operator=(const shell_run&) = delete;
+    // Kills whatever of the run is left: the shell, its data server, WebKit's processes.
+    ~shell_run();
+
+    // Starts `program` (default: the shell of the resource folder) with `arguments`.
+    void start(const std::vector<std::string>& arguments,
+               const std::optional<std::filesystem::path>& program = std::nullopt);
+
+    pid_t pid() const { return pid_; }
+    const std::filesystem::path& resources() const { return resources_; }
+    std::filesystem::path page_folder() const { return resources_ / "frontend"; }
+    std::filesystem::path data_dir() const { return resources_ / "quillora_data"; }
+    std::filesystem::path log_file() const;
+    std::string log() const;
+    std::string output() const;
+    std::string errors() const;
+
+    // True once the log holds `text`; false after `timeout` or when the shell has ended.
+    bool wait_for_log(const std::string& text, seconds timeout = seconds(30));
+    // The data server's process id from the "Python server started with PID: " record.
+    std::optional<pid_t> server_pid() const;
+    // The shell's wait status once it has ended, or nullopt when it still runs after `timeout`.
+    std::optional<int> wait_for_exit(seconds timeout = seconds(15));
+
+private:
+    temporary_folder root_;
+    std::filesystem::path home_, resources_;
+    pid_t pid_ = -1;
+    std::optional<int> exit_status_;
+};
+
+// Waits for the end of `pid`, a process orphaned by the shell and so handed to this test
+// process (a child subreaper); its wait status (0 when it was gone before it was handed
+// over), or nullopt while it still runs.
+std::optional<int> wait_for_end_of(pid_t pid, seconds timeout = seconds(10));
+
+// The folder holding the built shell and page folder.
+std::filesystem::path build_folder();
+
+} // namespace quillora::shell::testing

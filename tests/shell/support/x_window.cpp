@@ -1,0 +1,146 @@
+#include "x_window.hpp"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <functional>
+#include <memory>
+
+namespace quillora::shell::testing {
+
+namespace {
+
+using display_handle = std::unique_ptr<Display, decltype(&XCloseDisplay)>;
+
+display_handle open_display() {
+    return {XOpenDisplay(nullptr), XCloseDisplay};
+}
+
+std::optional<long> window_pid(Display* display, Window window) {
+    const Atom pid_atom = XInternAtom(display, "_NET_WM_PID", True);
+    if (pid_atom == None) {
+        return std::nullopt;
+    }
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &count, &left, &data) != Success ||
+        data == nullptr) {
+        return std::nullopt;
+    }
+    const long pid = count == 1 ? *reinterpret_cast<long*>(data) : -1;
+    XFree(data);
+    return pid;
+}
+
+bool is_viewable(Display* display, Window window) {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display, window, &attributes) != 0 &&
+           attributes.map_state == IsViewable;
+}
+
+// The first mapped window below `parent` that carries `pid`.
+std::optional<Window> find_window(Display* display, Window parent, pid_t pid) {
+    Window root = 0, parent_of = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, parent, &root, &parent_of, &children, &count) == 0) {
+        return std::nullopt;
+    }
+    std::optional<Window> found;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        if (window_pid(display, children[i]) == pid && is_viewable(display, children[i])) {
+            found = children[i];
+        } else {
+            found = find_window(display, children[i], pid);
+        }
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return found;
+}
+
+// Runs `act` on the window of `pid`; false when there is no display or no such window.
+bool with_window(pid_t pid, const std::function<void(Display*, Window)>& act) {
+    const display_handle display = open_display();
+    if (!display) {
+        return false;
+    }
+    const auto window = find_window(display.get(), DefaultRootWindow(display.get()), pid);
+    if (!window) {
+        return false;
+    }
+    act(display.get(), *window);
+    XSync(display.get(), False);
+    return true;
+}
+
+std::string window_title(Display* display, Window window) {
+    const Atom name = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(display, window, name, 0, 1024, False, utf8, &type, &format, &count,
+                           &left, &data) == Success &&
+        data != nullptr) {
+        title.assign(reinterpret_cast<char*>(data), count);
+        XFree(data);
+    }
+    return title;
+}
+
+} // namespace
+
+std::optional<window_facts> window_of(pid_t pid) {
+    std::optional<window_facts> facts;
+    with_window(pid, [&](Display* display, Window window) {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display, window, &attributes);
+        XSizeHints hints{};
+        long supplied = 0;
+        XGetWMNormalHints(display, window, &hints, &supplied);
+        facts = window_facts{window_title(display, window), attributes.width, attributes.height,
+                             (hints.flags & PMinSize) != 0 ? hints.min_width : 0,
+                             (hints.flags & PMinSize) != 0 ? hints.min_height : 0};
+    });
+    return facts;
+}
+
+bool request_close(pid_t pid) {
+    return with_window(pid, [](Display* display, Window window) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] =
+            static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &event);
+    });
+}
+
+bool press_control_key(pid_t pid, char key) {
+    return with_window(pid, [key](Display* display, Window window) {
+        // Real key presses through XTest: GTK ignores synthetic (XSendEvent) key events. With
+        // no window manager the test gives the window the focus itself.
+        XSetInputFocus(display, window, RevertToParent, CurrentTime);
+        const KeyCode control = XKeysymToKeycode(display, XK_Control_L);
+        const KeyCode letter =
+            XKeysymToKeycode(display, XStringToKeysym(std::string(1, key).c_str()));
+        XTestFakeKeyEvent(display, control, True, CurrentTime);
+        XTestFakeKeyEvent(display, letter, True, CurrentTime);
+        XTestFakeKeyEvent(display, letter, False, CurrentTime);
+        XTestFakeKeyEvent(display, control, False, CurrentTime);
+    });
+}
+
+} // namespace quillora::shell::testing

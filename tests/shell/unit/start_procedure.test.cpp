@@ -1,0 +1,125 @@
+// The start procedure with a stand-in server program: the three records, the child's working
+// folder, arguments and streams, the fatal failures, and the slot's stop.
+#include "supervisor/start_procedure.hpp"
+
+#include "test_files.hpp"
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+namespace quillora::shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+using testing::read_text;
+
+// The file's text once it is there (written whole, by a rename), within five seconds.
+std::string wait_for(const fs::path& file) {
+    testing::wait_for_text(file, "\n", std::chrono::seconds(5));
+    return read_text(file);
+}
+
+class start_procedure : public ::testing::Test {
+private:
+    testing::temporary_folder root_;
+
+protected:
+    // A resource folder whose name needs escapes in the log.
+    const fs::path resources = root_.path() / "res \"q\" \\b";
+    const fs::path page = resources / "frontend";
+    const fs::path program = page / "quillora-server";
+    std::vector<std::string> records;
+    int attempts = 0;
+
+    void write_program(const std::string& script) {
+        fs::create_directories(page);
+        std::ofstream(program) << "#!/bin/sh\n" << script;
+        fs::permissions(program, fs::perms::owner_all);
+    }
+
+    supervisor_io io(int ready_at) {
+        return {[this] { return resources; },
+                [this](const std::string& record) { records.push_back(record); },
+                [this, ready_at] { return ++attempts == ready_at; }, [](auto) {}};
+    }
+};
+
+TEST_F(start_procedure, StartsTheServerInThePageFolderAndWaitsForIt) {
+    write_program("printf '%s|%s\\n' \"$0\" \"$*\" > started.tmp\n"
+                  "streams=$(readlink /proc/$$/fd/1 /proc/$$/fd/2)\n"
+                  "echo \"$streams\" > streams.tmp\n"
+                  "mv started.tmp started; mv streams.tmp streams\n"
+                  "exec sleep 30\n");
+    server_process slot;
+    const server_start start = start_server({"--port", "9123"}, slot, io(3));
+
+    EXPECT_TRUE(start.ready);
+    EXPECT_EQ(start.program, program);
+    EXPECT_EQ(wait_for(page / "started"), program.string() + "|--port 9123\n");
+    EXPECT_EQ(wait_for(page / "streams"), "/dev/null\n/dev/null\n");
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0],
+              "Starting Python server from: \"" +
+                  (resources.parent_path() / R"(res \"q\" \\b/frontend/quillora-server)").string() +
+                  "\"");
+    ASSERT_TRUE(records[1].starts_with("Python server started with PID: "));
+    EXPECT_EQ(records[2], "Server ready after 200ms");
+
+    const pid_t pid = std::stoi(records[1].substr(records[1].rfind(' ') + 1));
+    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(pid) + "/cwd"), page);
+    ASSERT_TRUE(slot.holds_child());
+
+    slot.stop();
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_FALSE(slot.holds_child());
+    // A second stop finds the slot empty and changes nothing.
+    slot.stop();
+    EXPECT_FALSE(slot.holds_child());
+}
+
+TEST_F(start_procedure, AServerThatNeverAnswersIsNoError) {
+    write_program("exit 3\n");
+    server_process slot;
+    EXPECT_FALSE(start_server({}, slot, io(0)).ready);
+    EXPECT_EQ(attempts, 50);
+    EXPECT_EQ(records.size(), 2u);
+    EXPECT_TRUE(slot.holds_child());
+    slot.stop();
+}
+
+TEST_F(start_procedure, FailuresThatStopTheStartCarryTheirFixedTexts) {
+    server_process slot;
+    supervisor_io unresolvable = io(1);
+    unresolvable.resolve_resource_folder = []() -> fs::path {
+        throw std::runtime_error("no executable path");
+    };
+    try {
+        start_server({}, slot, unresolvable);
+        FAIL() << "started without a resource folder";
+    } catch (const fatal_error& error) {
+        EXPECT_STREQ(error.what(), "failed to get resource dir: no executable path");
+    }
+    EXPECT_TRUE(records.empty());
+
+    fs::create_directories(page);
+    try {
+        start_server({}, slot, io(1));
+        FAIL() << "started a missing program";
+    } catch (const fatal_error& error) {
+        const std::string message = error.what();
+        EXPECT_TRUE(message.starts_with("failed to start Python server: ")) << message;
+        EXPECT_NE(message.find("No such file or directory"), std::string::npos) << message;
+    }
+    EXPECT_EQ(records.size(), 1u);
+    EXPECT_EQ(attempts, 0);
+    EXPECT_FALSE(slot.holds_child());
+}
+
+} // namespace
+} // namespace quillora::shell
