@@ -82,6 +82,7 @@ export async function combineImport({ books, reviews, mode, removeDups, fetchMet
   const base = mode === 'replace' ? [] : [...books];
   let nextId = firstFreeId(base);
   const added = [];
+  onProgress(0, reviews.length);
   for (const review of reviews) {
     const title = textOrEmpty(review.book);
     const meta = fetchMeta && title ? await lookUp(fetchMeta, title) : NO_META;

@@ -148,7 +148,7 @@ describe('metadata', () => {
       onProgress: (done, total) => progress.push(`${done}/${total}`),
     });
     assert.deepEqual(calls, ['Piranesi', '  piranesi ', 'Middlemarch', 'Blood Meridian'], 'no lookup without a title');
-    assert.deepEqual(progress, ['1/6', '2/6', '3/6', '4/6', '5/6', '6/6']);
+    assert.deepEqual(progress, ['0/6', '1/6', '2/6', '3/6', '4/6', '5/6', '6/6']);
     assert.deepEqual(
       [books[0].author, books[0].year, books[0].cover],
       ['Author of Piranesi', 2000, 'https://covers.example/1.jpg'],
