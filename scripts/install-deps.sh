@@ -19,6 +19,12 @@ packages=(
   xauth
 )
 
+# The page: Chromium and an emoji font for its end-to-end tests; Node.js and npm unless some
+# install of them is already on the path (a second one from Debian would clash with it).
+packages+=(chromium fonts-noto-color-emoji)
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
+
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then

@@ -1,0 +1,140 @@
+// Builds the page into a page folder: JSX compiled ahead of time into one minified script,
+// one style sheet with the fonts it uses, index.html with integrity digests and a
+// Content-Security-Policy, and the logo. Usage: node frontend/build.mjs --out DIR
+import { createHash } from 'node:crypto';
+import { copyFileSync, existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { parseArgs } from 'node:util';
+import * as esbuild from 'esbuild';
+
+const FRONTEND_DIR = dirname(fileURLToPath(import.meta.url));
+const PACKAGES_DIR = join(FRONTEND_DIR, '..', 'node_modules', '@fontsource');
+const SCRIPT_FILE = 'quillora.js';
+const STYLE_FILE = 'quillora.css';
+const LOGO_FILE = 'quillora_img.png';
+
+// Exactly the faces the style sheet asks for; other weights fall back to the nearest one.
+// `preload`: the frame's text needs the face at once, so it is fetched beside the script.
+const FONT_FACES = [
+  { family: 'Cormorant Garamond', pkg: 'cormorant-garamond', weight: 400, style: 'normal', preload: true },
+  { family: 'Cormorant Garamond', pkg: 'cormorant-garamond', weight: 500, style: 'normal' },
+  { family: 'Cormorant Garamond', pkg: 'cormorant-garamond', weight: 600, style: 'normal' },
+  { family: 'Cormorant Garamond', pkg: 'cormorant-garamond', weight: 400, style: 'italic', preload: true },
+  { family: 'DM Sans', pkg: 'dm-sans', weight: 400, style: 'normal', preload: true },
+  { family: 'DM Sans', pkg: 'dm-sans', weight: 500, style: 'normal', preload: true },
+  { family: 'DM Sans', pkg: 'dm-sans', weight: 600, style: 'normal', preload: true },
+];
+// The browser fetches a subset's file only when the page shows a character in its range.
+const FONT_SUBSETS = ['latin', 'latin-ext'];
+const fontFile = (face, subset) => `${face.pkg}-${subset}-${face.weight}-${face.style}.woff2`;
+
+const CATALOGUE_APIS = ['https://openlibrary.org', 'https://api.themoviedb.org'];
+const CATALOGUE_IMAGES = ['https://covers.openlibrary.org', 'https://image.tmdb.org'];
+const CONTENT_SECURITY_POLICY = [
+  "default-src 'self'",
+  "script-src 'self'",
+  "style-src 'self'",
+  "font-src 'self'",
+  `img-src 'self' data: ${CATALOGUE_IMAGES.join(' ')}`,
+  `connect-src 'self' ${[...CATALOGUE_APIS, ...CATALOGUE_IMAGES].join(' ')}`,
+  "object-src 'none'",
+  "base-uri 'none'",
+  "form-action 'none'",
+].join('; ');
+
+function integrity(bytes) {
+  return `sha384-${createHash('sha384').update(bytes).digest('base64')}`;
+}
+
+async function bundle(entry, options) {
+  const result = await esbuild.build({
+    entryPoints: [join(FRONTEND_DIR, 'src', entry)],
+    bundle: true,
+    minify: true,
+    write: false,
+    outdir: 'out',
+    logLevel: 'warning',
+    ...options,
+  });
+  return Buffer.from(result.outputFiles[0].contents);
+}
+
+function buildScript() {
+  return bundle('main.jsx', {
+    format: 'iife',
+    target: ['chrome105', 'safari16'],
+    jsx: 'automatic',
+    define: { 'process.env.NODE_ENV': '"production"' },
+    legalComments: 'none',
+  });
+}
+
+// Copies each face's woff2 files into fonts/ and returns their @font-face rules.
+function buildFonts(outDir) {
+  mkdirSync(join(outDir, 'fonts'), { recursive: true });
+  const rules = [];
+  for (const face of FONT_FACES) {
+    const ranges = JSON.parse(readFileSync(join(PACKAGES_DIR, face.pkg, 'unicode.json'), 'utf8'));
+    for (const subset of FONT_SUBSETS) {
+      const file = fontFile(face, subset);
+      copyFileSync(join(PACKAGES_DIR, face.pkg, 'files', file), join(outDir, 'fonts', file));
+      rules.push(
+        `@font-face{font-family:'${face.family}';font-style:${face.style};font-weight:${face.weight};` +
+          `font-display:swap;src:url(fonts/${file}) format('woff2');unicode-range:${ranges[subset]}}`,
+      );
+    }
+  }
+  return rules.join('\n');
+}
+
+function copyLogo(outDir) {
+  const source = join(FRONTEND_DIR, LOGO_FILE);
+  if (!existsSync(source)) {
+    console.warn(`warning: ${source} is missing; the page is built without its logo until the image is drawn`);
+    return;
+  }
+  copyFileSync(source, join(outDir, LOGO_FILE));
+}
+
+function fontPreloads() {
+  return FONT_FACES.filter((face) => face.preload)
+    .map((face) => `<link rel="preload" href="fonts/${fontFile(face, 'latin')}" as="font" type="font/woff2" crossorigin />`)
+    .join('\n    ');
+}
+
+function writePage(outDir, script, style) {
+  const values = {
+    CONTENT_SECURITY_POLICY,
+    FONT_PRELOADS: fontPreloads(),
+    SCRIPT_FILE,
+    SCRIPT_INTEGRITY: integrity(script),
+    STYLE_FILE,
+    STYLE_INTEGRITY: integrity(style),
+  };
+  const template = readFileSync(join(FRONTEND_DIR, 'index.html'), 'utf8');
+  const html = template.replace(/\{\{(\w+)\}\}/g, (_, name) => {
+    if (!(name in values)) throw new Error(`index.html names an unknown value {{${name}}}`);
+    return values[name];
+  });
+  writeFileSync(join(outDir, SCRIPT_FILE), script);
+  writeFileSync(join(outDir, STYLE_FILE), style);
+  // Written last, so a page folder never names files that aren't there yet.
+  writeFileSync(join(outDir, 'index.html'), html);
+}
+
+async function main() {
+  const { values } = parseArgs({ options: { out: { type: 'string' } } });
+  if (!values.out) throw new Error('usage: node frontend/build.mjs --out DIR');
+  mkdirSync(values.out, { recursive: true });
+
+  const [script, sheet] = await Promise.all([buildScript(), bundle('styles/index.css', {})]);
+  const style = Buffer.concat([Buffer.from(buildFonts(values.out) + '\n'), sheet]);
+  copyLogo(values.out);
+  writePage(values.out, script, style);
+}
+
+main().catch((error) => {
+  console.error(`page build failed: ${error.message}`);
+  process.exit(1);
+});

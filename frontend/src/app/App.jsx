@@ -1,0 +1,79 @@
+import { useMemo, useState } from 'react';
+import { load, loadText, STORAGE } from '../lib/storage.js';
+import { OnboardingScreen } from '../pages/onboarding/OnboardingScreen.jsx';
+import { AppContext } from './AppContext.js';
+import { AppFrame } from './AppFrame.jsx';
+import { LoadingScreen } from './LoadingScreen.jsx';
+import { createSetupCompletion } from './setupCompletion.js';
+import { UnreachableScreen } from './UnreachableScreen.jsx';
+import { useSettingsMirror } from './useSettingsMirror.js';
+import { useStartupLoad } from './useStartupLoad.js';
+import { useToasts } from './useToasts.js';
+
+// The root: owns everything more than one page needs and chooses between the loading screen,
+// onboarding and the frame.
+export function App() {
+  const [books, setBooks] = useState([]);
+  const [movies, setMovies] = useState([]);
+  const [logs, setLogs] = useState(() => load(STORAGE.logs, {}));
+  const [anthropicKey, setAnthropicKey] = useState(() => loadText(STORAGE.anthropicKey));
+  const [geminiKey, setGeminiKey] = useState(() => loadText(STORAGE.geminiKey));
+  const [tmdbKey, setTmdbKey] = useState(() => loadText(STORAGE.tmdbKey));
+  const [aiProvider, setAiProvider] = useState(() => loadText(STORAGE.aiProvider, 'gemini'));
+  const [userName, setUserName] = useState('');
+  const [dataPath, setDataPath] = useState('');
+  const [onboarded, setOnboarded] = useState(null);
+  const [dataLoaded, setDataLoaded] = useState(false);
+  const { toasts, addToast, removeToast } = useToasts();
+
+  const setters = {
+    setBooks,
+    setMovies,
+    setLogs,
+    setAnthropicKey,
+    setGeminiKey,
+    setTmdbKey,
+    setAiProvider,
+    setUserName,
+    setDataPath,
+    setOnboarded,
+    setDataLoaded,
+  };
+  const { unreachable, retry } = useStartupLoad(setters);
+  useSettingsMirror({ logs, anthropicKey, tmdbKey, geminiKey, aiProvider, dataLoaded });
+
+  const context = useMemo(
+    () => ({
+      books,
+      setBooks,
+      movies,
+      setMovies,
+      logs,
+      setLogs,
+      anthropicKey,
+      setAnthropicKey,
+      geminiKey,
+      setGeminiKey,
+      tmdbKey,
+      setTmdbKey,
+      aiProvider,
+      setAiProvider,
+      userName,
+      setUserName,
+      dataPath,
+      setDataPath,
+      addToast,
+    }),
+    [books, movies, logs, anthropicKey, geminiKey, tmdbKey, aiProvider, userName, dataPath, addToast],
+  );
+
+  let screen;
+  if (onboarded === null) {
+    screen = unreachable ? <UnreachableScreen onRetry={retry} /> : <LoadingScreen />;
+  } else if (!onboarded) {
+    screen = <OnboardingScreen onComplete={createSetupCompletion(setters)} />;
+  } else {
+    screen = <AppFrame toasts={toasts} removeToast={removeToast} status={{ aiProvider, geminiKey, anthropicKey }} />;
+  }
+  return <AppContext.Provider value={context}>{screen}</AppContext.Provider>;
+}

@@ -1,0 +1,23 @@
+import { useState } from 'react';
+import { Toast } from '../components/Toast.jsx';
+import { pageComponent } from './navigation.js';
+import { Sidebar } from './Sidebar.jsx';
+
+// Sidebar, the current page (created anew on every switch) and the toast column.
+export function AppFrame({ toasts, removeToast, status }) {
+  const [page, setPage] = useState('books');
+  const Page = pageComponent(page);
+  return (
+    <div className="app">
+      <Sidebar page={page} onNavigate={setPage} status={status} />
+      <main className="main">
+        <Page key={page} />
+      </main>
+      <div className="toast-container">
+        {toasts.map((toast) => (
+          <Toast key={toast.id} message={toast.message} type={toast.type} onClose={() => removeToast(toast.id)} />
+        ))}
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,35 @@
+import { Fragment } from 'react';
+import { LOGO_SRC, QuilloraIcon } from '../components/QuilloraIcon.jsx';
+import { NAV_SECTIONS } from './navigation.js';
+import { StatusFooter } from './StatusFooter.jsx';
+
+export function Sidebar({ page, onNavigate, status }) {
+  return (
+    <aside className="sidebar">
+      <div className="logo" onClick={() => onNavigate('conversation')}>
+        <div className="logo-icon">
+          <img src={LOGO_SRC} alt="Quillora" />
+        </div>
+        <span className="logo-text">Quillora</span>
+      </div>
+      <nav>
+        {NAV_SECTIONS.map((section) => (
+          <Fragment key={section.heading}>
+            <div className="nav-section">{section.heading}</div>
+            {section.items.map((item) => (
+              <button
+                key={item.id}
+                className={item.id === page ? 'nav-item active' : 'nav-item'}
+                onClick={() => onNavigate(item.id)}
+              >
+                <span className="nav-icon">{item.icon ?? <QuilloraIcon />}</span>
+                {item.label}
+              </button>
+            ))}
+          </Fragment>
+        ))}
+      </nav>
+      <StatusFooter {...status} />
+    </aside>
+  );
+}

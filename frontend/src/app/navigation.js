@@ -1,0 +1,28 @@
+import { BooksPage } from '../pages/books/BooksPage.jsx';
+import { MoviesPage } from '../pages/movies/MoviesPage.jsx';
+import { CalendarPage } from '../pages/calendar/CalendarPage.jsx';
+import { ConversationPage } from '../pages/conversation/ConversationPage.jsx';
+import { SettingsPage } from '../pages/settings/SettingsPage.jsx';
+
+// The sidebar's sections in order; an item's icon is an emoji, or null for the logo image.
+export const NAV_SECTIONS = [
+  {
+    heading: 'Journal',
+    items: [
+      { id: 'books', icon: '📚', label: 'Books', Page: BooksPage },
+      { id: 'movies', icon: '🍿', label: 'Movies', Page: MoviesPage },
+      { id: 'calendar', icon: '📅', label: 'Calendar', Page: CalendarPage },
+    ],
+  },
+  {
+    heading: 'Discover',
+    items: [
+      { id: 'conversation', icon: null, label: 'Conversation', Page: ConversationPage },
+      { id: 'settings', icon: '⚙️', label: 'Settings', Page: SettingsPage },
+    ],
+  },
+];
+
+export function pageComponent(id) {
+  return NAV_SECTIONS.flatMap((section) => section.items).find((item) => item.id === id).Page;
+}

@@ -1,0 +1,55 @@
+// Every request the page makes to its data server, at the page's own origin.
+
+const JOURNAL_PATHS = {
+  books: '/api/books',
+  movies: '/api/movies',
+  config: '/api/config',
+  logs: '/api/logs',
+};
+
+// Sends the GET requests of the named parts at once and resolves when all have answered,
+// with the answers by part name; a request without an answer rejects.
+export async function requestJournal(parts) {
+  const answers = await Promise.all(parts.map((part) => fetch(JOURNAL_PATHS[part])));
+  return Object.fromEntries(parts.map((part, index) => [part, answers[index]]));
+}
+
+// The JSON body of a success answer, or null for any other status; a body that isn't JSON
+// rejects.
+export async function readJson(answer) {
+  return answer.ok ? answer.json() : null;
+}
+
+function postJson(path, body) {
+  return fetch(path, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify(body),
+  });
+}
+
+// Stores managed settings, e.g. { AI_PROVIDER: 'gemini' }; the answer is not read.
+export function saveSettings(settings) {
+  return postJson('/api/config', settings);
+}
+
+// Records the user's name and creates and selects the data folder.
+export function runSetup(userName, dataPath) {
+  return postJson('/api/setup', { userName, dataPath });
+}
+
+export function askRelay(body) {
+  return postJson('/api/messages', body);
+}
+
+export function importBooks(books) {
+  return postJson('/api/books', { action: 'import', books });
+}
+
+export async function refusalText(answer) {
+  try {
+    const body = await answer.json();
+    if (body && typeof body.error === 'string') return body.error;
+  } catch {}
+  return `status ${answer.status}`;
+}

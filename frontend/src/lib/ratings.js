@@ -1,0 +1,11 @@
+// Ratings arrive from the tables as text; the page works with numbers.
+
+// The decimal number at the start of the text ("4.5" -> 4.5), else 0 ("" or "n/a" -> 0).
+export function ratingToNumber(text) {
+  const number = Number.parseFloat(text);
+  return Number.isFinite(number) ? number : 0;
+}
+
+export function withNumericRatings(entries) {
+  return entries.map((entry) => ({ ...entry, my_rating: ratingToNumber(entry.my_rating) }));
+}

@@ -1,0 +1,43 @@
+// Web-storage keys and JSON access that never throws: storage may be missing or full.
+
+export const STORAGE = {
+  books: 'quillora_books',
+  movies: 'quillora_movies',
+  logs: 'quillora_logs',
+  anthropicKey: 'quillora_anthropic_key',
+  geminiKey: 'quillora_gemini_key',
+  tmdbKey: 'quillora_tmdb_key',
+  aiProvider: 'quillora_ai_provider',
+  userName: 'quillora_user_name',
+  dataPath: 'quillora_data_path',
+  onboarded: 'quillora_onboarded',
+};
+
+export function load(key, fallback = []) {
+  try {
+    const text = globalThis.localStorage.getItem(key);
+    return text ? JSON.parse(text) : fallback;
+  } catch {
+    return fallback;
+  }
+}
+
+export function save(key, value) {
+  saveText(key, JSON.stringify(value));
+}
+
+export function loadText(key, fallback = '') {
+  try {
+    return globalThis.localStorage.getItem(key) ?? fallback;
+  } catch {
+    return fallback;
+  }
+}
+
+export function saveText(key, text) {
+  try {
+    globalThis.localStorage.setItem(key, text);
+  } catch {
+    // A full or unavailable storage only loses the mirror; the data server keeps the truth.
+  }
+}

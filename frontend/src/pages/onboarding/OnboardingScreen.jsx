@@ -1,0 +1,79 @@
+import { useState } from 'react';
+import { LOGO_SRC } from '../../components/QuilloraIcon.jsx';
+
+const DEFAULT_PATH = '~/Documents/quillora_data';
+
+// First run: asks for the user's name, then for the data folder, and hands both, trimmed, to
+// onComplete.
+export function OnboardingScreen({ onComplete }) {
+  const [name, setName] = useState('');
+  const [path, setPath] = useState(DEFAULT_PATH);
+  const [step, setStep] = useState(1);
+
+  const hasName = name.trim() !== '';
+  const hasPath = path.trim() !== '';
+
+  const goToFolder = () => {
+    if (hasName) setStep(2);
+  };
+  const handleComplete = () => {
+    if (hasName && hasPath) onComplete(name.trim(), path.trim());
+  };
+  const onEnter = (action) => (event) => {
+    if (event.key === 'Enter') action();
+  };
+
+  return (
+    <div className="onboarding">
+      <div className="onboarding-container">
+        <div className="onboarding-header">
+          <img className="onboarding-logo" src={LOGO_SRC} alt="Quillora" width={80} height={80} />
+          <h1 className="onboarding-title">
+            Welcome to <em>Quillora</em>
+          </h1>
+          <p className="onboarding-tagline">Your personal media journal for books and movies</p>
+        </div>
+        {step === 1 ? (
+          <div className="onboarding-step" key="name">
+            <h2 className="onboarding-question">What should we call you?</h2>
+            <p className="onboarding-help">This helps personalize your experience</p>
+            <input
+              className="form-input onboarding-name"
+              placeholder="Your name or nickname"
+              value={name}
+              onChange={(event) => setName(event.target.value)}
+              onKeyDown={onEnter(goToFolder)}
+              autoFocus
+            />
+            <div className="onboarding-actions">
+              <button className="btn btn-primary onboarding-next" disabled={!hasName} onClick={goToFolder}>
+                Continue
+              </button>
+            </div>
+          </div>
+        ) : (
+          <div className="onboarding-step" key="folder">
+            <h2 className="onboarding-question">Where should we store your data?</h2>
+            <p className="onboarding-help">Choose a folder for your books, movies, and notes</p>
+            <input
+              className="form-input onboarding-path"
+              placeholder={DEFAULT_PATH}
+              value={path}
+              onChange={(event) => setPath(event.target.value)}
+              onKeyDown={onEnter(handleComplete)}
+            />
+            <p className="onboarding-hint">This folder will be created if it doesn't exist</p>
+            <div className="onboarding-actions">
+              <button className="btn btn-secondary" onClick={() => setStep(1)}>
+                Back
+              </button>
+              <button className="btn btn-primary onboarding-next" disabled={!hasPath} onClick={handleComplete}>
+                Get Started
+              </button>
+            </div>
+          </div>
+        )}
+      </div>
+    </div>
+  );
+}

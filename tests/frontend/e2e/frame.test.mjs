@@ -1,0 +1,148 @@
+// The frame after the start-up load: samples, status footer, settings sent back, navigation,
+// and the screen shown when the data server doesn't answer.
+import assert from 'node:assert/strict';
+import { readdirSync } from 'node:fs';
+import { after, before, describe, test } from 'node:test';
+import { keepScreenshot, launchBrowser, openPage } from '../support/browser.mjs';
+import { BOOK_HEADER, MOVIE_HEADER, startJournalServer } from '../support/journal_server.mjs';
+
+const SAMPLE_BOOK_TITLES = [
+  'The Brothers Karamazov',
+  'Pale Fire',
+  'Blood Meridian',
+  'The Remains of the Day',
+  'Ficciones',
+  'The Master and Margarita',
+];
+
+let browser;
+before(async () => {
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+});
+
+// A set-up journal with empty tables and the given settings lines, and a fresh page.
+async function withJournal(settings, run) {
+  const server = await startJournalServer({
+    files: { 'books.csv': BOOK_HEADER, 'movies.csv': MOVIE_HEADER, '.env': `USER_NAME=Ada\n${settings}` },
+  });
+  const opened = await openPage(browser);
+  try {
+    await run({ server, ...opened });
+  } finally {
+    await opened.context.close();
+    await server.stop();
+  }
+}
+
+// The POST /api/config bodies a page sends.
+function recordSettingsSends(page) {
+  const sends = [];
+  page.on('request', (request) => {
+    if (request.method() === 'POST' && new URL(request.url()).pathname === '/api/config') {
+      sends.push(JSON.parse(request.postData()));
+    }
+  });
+  return sends;
+}
+
+test('empty tables show the sample journal without writing it to the data server', async () => {
+  await withJournal('GEMINI_API_KEY=g-key\n', async ({ server, page, consoleLines }) => {
+    await page.goto(server.url);
+    await page.locator('.collection-item').nth(5).waitFor();
+
+    assert.deepEqual(await page.locator('.collection-title').allTextContents(), SAMPLE_BOOK_TITLES);
+    assert.equal(await page.locator('.nav-item.active').textContent(), '📚Books');
+    assert.equal(await page.title(), 'Quillora — Your Media Journal');
+    await page.evaluate(() => document.fonts.ready);
+    assert.ok(await page.evaluate(() => document.fonts.check('15px "DM Sans"')));
+    assert.ok(await page.evaluate(() => document.fonts.check('italic 26px "Cormorant Garamond"')));
+    const look = await page.evaluate(() => ({
+      background: getComputedStyle(document.body).backgroundColor,
+      sidebar: getComputedStyle(document.querySelector('.sidebar')).width,
+      title: getComputedStyle(document.querySelector('.page-title')).fontFamily,
+    }));
+    assert.deepEqual(look, { background: 'rgb(247, 244, 239)', sidebar: '260px', title: '"Cormorant Garamond", serif' });
+    await keepScreenshot(page, 'frame-samples');
+
+    const logs = await page.evaluate(() => JSON.parse(localStorage.getItem('quillora_logs')));
+    assert.deepEqual(Object.keys(logs).sort(), ['book_1', 'movie_1']);
+    assert.match(logs.book_1, /^# The Brothers Karamazov – .+\n- Finished: 2025-12-15\n- Rating: 5\/5\n/);
+
+    await page.click('.nav-item:has-text("Movies")');
+    assert.equal(await page.locator('.collection-item').count(), 5);
+
+    assert.equal(server.readData('books.csv'), BOOK_HEADER);
+    assert.equal(server.readData('movies.csv'), MOVIE_HEADER);
+    assert.deepEqual(readdirSync(server.dataDir).sort(), ['.env', 'books.csv', 'movies.csv']);
+    assert.deepEqual(
+      consoleLines.filter((line) => !line.includes('favicon') && !line.includes('404')),
+      [],
+      'no script, style or policy errors',
+    );
+  });
+});
+
+describe('status footer', () => {
+  const cases = [
+    ['gemini with its key', 'AI_PROVIDER=gemini\nGEMINI_API_KEY=g\n', 'Gemini connected', true],
+    ['no provider stored means gemini', 'GEMINI_API_KEY=g\n', 'Gemini connected', true],
+    ['anthropic with its key', 'AI_PROVIDER=anthropic\nANTHROPIC_API_KEY=a\n', 'Claude connected', true],
+    ['anthropic with only a gemini key', 'AI_PROVIDER=anthropic\nGEMINI_API_KEY=g\n', 'No API Key', false],
+    ['gemini with only an anthropic key', 'AI_PROVIDER=gemini\nANTHROPIC_API_KEY=a\n', 'No API Key', false],
+  ];
+  for (const [name, settings, text, active] of cases) {
+    test(name, async () => {
+      await withJournal(settings, async ({ server, page }) => {
+        await page.goto(server.url);
+        const footer = page.locator('.sidebar-footer');
+        await footer.waitFor();
+        assert.equal(await footer.textContent(), text);
+        assert.equal(await page.locator('.status-dot.inactive').count(), active ? 0 : 1);
+      });
+    });
+  }
+});
+
+test('a key found only in web storage reaches the settings file once the load is done', async () => {
+  await withJournal('', async ({ server, context, page }) => {
+    await context.addInitScript(() => {
+      if (!localStorage.getItem('quillora_gemini_key')) localStorage.setItem('quillora_gemini_key', 'typed-key');
+    });
+    const sends = recordSettingsSends(page);
+    await page.goto(server.url);
+    await page.locator('.sidebar-footer:has-text("Gemini connected")').waitFor();
+    await page.waitForTimeout(300);
+
+    assert.deepEqual(sends, [{ GEMINI_API_KEY: 'typed-key' }, { AI_PROVIDER: 'gemini' }]);
+    const settings = server.readData('.env');
+    assert.match(settings, /^GEMINI_API_KEY=typed-key$/m);
+    assert.match(settings, /^AI_PROVIDER=gemini$/m);
+  });
+});
+
+test('the logo opens the Conversation page', async () => {
+  await withJournal('', async ({ server, page }) => {
+    await page.goto(server.url);
+    await page.click('.logo');
+    assert.equal(await page.locator('.nav-item.active').textContent(), 'Conversation');
+    assert.equal(await page.locator('.page-title').textContent(), 'Talk to Quillora');
+  });
+});
+
+test('a data server that does not answer gets a message with a retry, then the frame', async () => {
+  await withJournal('', async ({ server, page, consoleLines }) => {
+    await page.route('**/api/config', (route) => route.abort('connectionrefused'));
+    await page.goto(server.url);
+    const retry = page.locator('button:has-text("Try again")');
+    await retry.waitFor();
+    assert.ok(consoleLines.some((line) => line.startsWith('Failed to fetch data:')));
+    await keepScreenshot(page, 'unreachable');
+
+    await page.unroute('**/api/config');
+    await retry.click();
+    await page.locator('.collection-item').nth(5).waitFor();
+  });
+});
