@@ -14,7 +14,14 @@ namespace {
 
 using display_handle = std::unique_ptr<Display, decltype(&XCloseDisplay)>;
 
+// Windows come and go while the tree is walked (WebKit's, a previous shell's); a request about
+// one just gone fails, which says nothing about the window looked for.
+int ignore_error(Display*, XErrorEvent*) {
+    return 0;
+}
+
 display_handle open_display() {
+    XSetErrorHandler(ignore_error);
     return {XOpenDisplay(nullptr), XCloseDisplay};
 }
 
@@ -112,6 +119,35 @@ std::optional<window_facts> window_of(pid_t pid) {
                              (hints.flags & PMinSize) != 0 ? hints.min_height : 0};
     });
     return facts;
+}
+
+std::optional<window_image> image_of(pid_t pid, int top) {
+    std::optional<window_image> captured;
+    with_window(pid, [&](Display* display, Window window) {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display, window, &attributes);
+        if (attributes.height <= top) {
+            return;
+        }
+        XImage* image = XGetImage(display, window, 0, top, attributes.width,
+                                  attributes.height - top, AllPlanes, ZPixmap);
+        if (image == nullptr) {
+            return;
+        }
+        if (image->bits_per_pixel == 32) {
+            captured = window_image{image->width, image->height, {}};
+            captured->pixels.reserve(static_cast<std::size_t>(image->width) * image->height);
+            for (int y = 0; y < image->height; ++y) {
+                const auto* row = reinterpret_cast<const std::uint32_t*>(
+                    image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line);
+                for (int x = 0; x < image->width; ++x) {
+                    captured->pixels.push_back(row[x] & 0xffffff);
+                }
+            }
+        }
+        XDestroyImage(image);
+    });
+    return captured;
 }
 
 bool request_close(pid_t pid) {
