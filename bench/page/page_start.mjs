@@ -18,7 +18,7 @@ const BLANK_HTML = '<!DOCTYPE html><html lang="en"><head><meta charset="UTF-8"><
 function recordFirstScreen(kind) {
   const ready =
     kind === 'page'
-      ? () => document.querySelectorAll('.collection-item').length === 6
+      ? () => document.querySelectorAll('.media-card').length === 6
       : () => document.readyState !== 'loading';
   let seen = false;
   const check = () => {

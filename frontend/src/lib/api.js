@@ -53,3 +53,13 @@ export async function refusalText(answer) {
   } catch {}
   return `status ${answer.status}`;
 }
+
+// Adds or updates one entry: { book: entry, action } to /api/books, likewise for movies.
+export function saveEntry(part, bodyKey, entry, action) {
+  return postJson(JOURNAL_PATHS[part], { [bodyKey]: entry, action });
+}
+
+// Writes one entry log whole.
+export function saveLog(path, content) {
+  return postJson(JOURNAL_PATHS.logs, { path, content });
+}

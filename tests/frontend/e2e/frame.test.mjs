@@ -51,9 +51,9 @@ function recordSettingsSends(page) {
 test('empty tables show the sample journal without writing it to the data server', async () => {
   await withJournal('GEMINI_API_KEY=g-key\n', async ({ server, page, consoleLines }) => {
     await page.goto(server.url);
-    await page.locator('.collection-item').nth(5).waitFor();
+    await page.locator('.media-card').nth(5).waitFor();
 
-    assert.deepEqual(await page.locator('.collection-title').allTextContents(), SAMPLE_BOOK_TITLES);
+    assert.deepEqual(await page.locator('.card-title').allTextContents(), SAMPLE_BOOK_TITLES);
     assert.equal(await page.locator('.nav-item.active').textContent(), '📚Books');
     assert.equal(await page.title(), 'Quillora — Your Media Journal');
     await page.evaluate(() => document.fonts.ready);
@@ -72,7 +72,7 @@ test('empty tables show the sample journal without writing it to the data server
     assert.match(logs.book_1, /^# The Brothers Karamazov – .+\n- Finished: 2025-12-15\n- Rating: 5\/5\n/);
 
     await page.click('.nav-item:has-text("Movies")');
-    assert.equal(await page.locator('.collection-item').count(), 5);
+    assert.equal(await page.locator('.media-card').count(), 5);
 
     assert.equal(server.readData('books.csv'), BOOK_HEADER);
     assert.equal(server.readData('movies.csv'), MOVIE_HEADER);
@@ -143,6 +143,6 @@ test('a data server that does not answer gets a message with a retry, then the f
 
     await page.unroute('**/api/config');
     await retry.click();
-    await page.locator('.collection-item').nth(5).waitFor();
+    await page.locator('.media-card').nth(5).waitFor();
   });
 });

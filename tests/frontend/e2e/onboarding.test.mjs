@@ -66,7 +66,7 @@ test('onboarding asks for a name and a folder, then opens the frame on empty lis
   assert.equal(await page.locator('.nav-item.active').textContent(), '📚Books');
   await page.locator('.empty-title').waitFor();
   assert.equal(await page.locator('.empty-title').textContent(), 'Your library awaits');
-  assert.equal(await page.locator('.collection-item').count(), 0, 'no sample books after setup');
+  assert.equal(await page.locator('.media-card').count(), 0, 'no sample books after setup');
   await page.evaluate(() => document.fonts.ready);
   await keepScreenshot(page, 'frame-after-setup');
   await page.click('.nav-item:has-text("Movies")');

@@ -1,18 +1,6 @@
-import { useApp } from '../../app/AppContext.js';
-import { CollectionPreview } from '../CollectionPreview.jsx';
-
-const TEXTS = {
-  header: {
-    eyebrow: 'Cinema',
-    title: 'Your Movies',
-    emphasis: 'Movies',
-    subtitle: "Every film is a journey into another's vision",
-  },
-  empty: { icon: '🎬', title: 'Your cinema awaits', desc: 'Add your first movie' },
-  noun: 'movie',
-  creatorField: 'director',
-};
+import { MOVIES } from '../collection/collectionKinds.js';
+import { CollectionPage } from '../collection/CollectionPage.jsx';
 
 export function MoviesPage() {
-  return <CollectionPreview entries={useApp().movies} texts={TEXTS} />;
+  return <CollectionPage kind={MOVIES} />;
 }

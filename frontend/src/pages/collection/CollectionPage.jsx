@@ -1,0 +1,73 @@
+import { useMemo, useState } from 'react';
+import { useApp } from '../../app/AppContext.js';
+import { EmptyState } from '../../components/EmptyState.jsx';
+import { PageSkeleton } from '../../components/PageSkeleton.jsx';
+import { AddDialog } from './AddDialog.jsx';
+import { CollectionToolbar } from './CollectionToolbar.jsx';
+import { DetailDialog } from './DetailDialog.jsx';
+import { MediaGrid } from './MediaGrid.jsx';
+import { MediaTable } from './MediaTable.jsx';
+import { StatsRow } from './StatsRow.jsx';
+import { useEntryDialogs } from './useEntryDialogs.js';
+import { countText, toggleTableSort, visibleList } from './visibleList.js';
+
+function Collection({ kind, entries, browsing, onSort, dialogs }) {
+  if (entries.length === 0) {
+    if (browsing.search) return <EmptyState icon={kind.empty.icon} title="No matches" desc="Try a different search" />;
+    const action = (
+      <button className="btn btn-primary" onClick={dialogs.openAdd}>
+        {kind.empty.button}
+      </button>
+    );
+    return <EmptyState icon={kind.empty.icon} title={kind.empty.title} desc={kind.empty.desc} action={action} />;
+  }
+  return (
+    <>
+      <div className="section-header">
+        <h2 className="section-title">Your Collection</h2>
+        <span className="results-count">{countText(entries.length, kind.noun)}</span>
+      </div>
+      {browsing.viewMode === 'table' ? (
+        <MediaTable entries={entries} kind={kind} order={browsing} onSort={onSort} onOpen={dialogs.open} />
+      ) : (
+        <MediaGrid entries={entries} kind={kind} onOpen={dialogs.open} />
+      )}
+    </>
+  );
+}
+
+// The books page and the movies page: one implementation, told apart by `kind`.
+export function CollectionPage({ kind }) {
+  const app = useApp();
+  const all = app[kind.listKey];
+  const [browsing, setBrowsing] = useState({
+    search: '',
+    ratingFilter: null,
+    sort: 'date',
+    viewMode: 'grid',
+    tableSort: kind.dateField,
+    tableSortDir: 'desc',
+  });
+  const dialogs = useEntryDialogs(kind, app);
+
+  const { search, ratingFilter, sort, viewMode, tableSort, tableSortDir } = browsing;
+  const filtered = useMemo(
+    () => visibleList(all, kind, { search, ratingFilter, sort, viewMode, tableSort, tableSortDir }),
+    [all, kind, search, ratingFilter, sort, viewMode, tableSort, tableSortDir],
+  );
+  const change = (changes) => setBrowsing((current) => ({ ...current, ...changes }));
+  const onSort = (column) => change(toggleTableSort(browsing, column));
+
+  return (
+    <PageSkeleton {...kind.header}>
+      <StatsRow entries={all} kind={kind} />
+      <CollectionToolbar kind={kind} browsing={browsing} onChange={change} />
+      <Collection kind={kind} entries={filtered} browsing={browsing} onSort={onSort} dialogs={dialogs} />
+      <button className="fab" onClick={dialogs.openNewAdd}>
+        +
+      </button>
+      <AddDialog kind={kind} dialogs={dialogs} />
+      <DetailDialog kind={kind} dialogs={dialogs} logs={app.logs} />
+    </PageSkeleton>
+  );
+}

@@ -1,0 +1,53 @@
+const ORDERS = [
+  ['date', 'Recent'],
+  ['rating', 'Top rated'],
+  ['title', 'A-Z'],
+];
+const VIEWS = [
+  ['grid', '▦'],
+  ['table', '☰'],
+];
+
+export function CollectionToolbar({ kind, browsing, onChange }) {
+  const { search, ratingFilter, sort, viewMode } = browsing;
+  return (
+    <div className="toolbar">
+      <div className="search-box">
+        <span className="search-icon">🔍</span>
+        <input
+          className="search-input"
+          placeholder={kind.searchPlaceholder}
+          value={search}
+          onChange={(event) => onChange({ search: event.target.value })}
+        />
+      </div>
+      {kind.ratingChips.length > 0 && (
+        <div className="filter-chips">
+          {kind.ratingChips.map((rating) => (
+            <button
+              key={rating}
+              className={rating === ratingFilter ? 'filter-chip active' : 'filter-chip'}
+              onClick={() => onChange({ ratingFilter: rating === ratingFilter ? null : rating })}
+            >
+              {rating}★
+            </button>
+          ))}
+        </div>
+      )}
+      <select className="sort-select" value={sort} onChange={(event) => onChange({ sort: event.target.value })}>
+        {ORDERS.map(([value, label]) => (
+          <option key={value} value={value}>
+            {label}
+          </option>
+        ))}
+      </select>
+      <div className="view-toggle">
+        {VIEWS.map(([value, glyph]) => (
+          <button key={value} className={value === viewMode ? 'active' : undefined} onClick={() => onChange({ viewMode: value })}>
+            {glyph}
+          </button>
+        ))}
+      </div>
+    </div>
+  );
+}

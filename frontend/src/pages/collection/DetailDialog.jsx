@@ -1,0 +1,70 @@
+import { Modal } from '../../components/Modal.jsx';
+import { Rating } from '../../components/Rating.jsx';
+import { formatDate } from '../../lib/dates.js';
+import { isPresent } from './entryForm.js';
+import { CreatorAndYear, NotesField, RatingField, TextField } from './EntryFields.jsx';
+
+function EntryView({ kind, entry, log }) {
+  return (
+    <>
+      <div className="detail-header">
+        <div className="detail-creator">{entry[kind.creatorField]}</div>
+        <div className="detail-meta">
+          {isPresent(entry.year) && <span>📅 {entry.year}</span>}
+          <span>✅ {formatDate(entry[kind.dateField])}</span>
+          {entry.recommended_by && <span>💡 {entry.recommended_by}</span>}
+        </div>
+        <div className="detail-rating">
+          {kind.ratingInput === 'stars' ? (
+            <Rating value={entry.my_rating} />
+          ) : (
+            <span className="rating-badge">{`★ ${entry.my_rating ?? 0}/${kind.scale}`}</span>
+          )}
+        </div>
+      </div>
+      {log && (
+        <div className="detail-section">
+          <h4 className="detail-section-title">Your Log</h4>
+          <div className="markdown-content">{log}</div>
+        </div>
+      )}
+    </>
+  );
+}
+
+function EntryEdit({ kind, dialogs }) {
+  const { form, setField } = dialogs;
+  return (
+    <>
+      <CreatorAndYear kind={kind} form={form} setField={setField} />
+      <TextField label="Recommended By" value={form.recommended_by} onChange={(value) => setField('recommended_by', value)} />
+      <RatingField kind={kind} form={form} setField={setField} />
+      <NotesField form={form} setField={setField} rows={5} />
+    </>
+  );
+}
+
+export function DetailDialog({ kind, dialogs, logs }) {
+  const { selected, edit, loading } = dialogs;
+  if (!selected) return null;
+  const log = selected.summary_path ? logs[selected.summary_path] : '';
+  const footer = edit ? (
+    <>
+      <button className="btn btn-secondary" onClick={dialogs.cancelEdit}>
+        Cancel
+      </button>
+      <button className="btn btn-primary" onClick={dialogs.update} disabled={loading}>
+        {loading ? 'Saving...' : 'Save & Refresh'}
+      </button>
+    </>
+  ) : (
+    <button className="btn btn-primary" onClick={dialogs.startEdit}>
+      Edit
+    </button>
+  );
+  return (
+    <Modal isOpen onClose={dialogs.closeDetail} title={selected.title} footer={footer} large>
+      {edit ? <EntryEdit kind={kind} dialogs={dialogs} /> : <EntryView kind={kind} entry={selected} log={log} />}
+    </Modal>
+  );
+}

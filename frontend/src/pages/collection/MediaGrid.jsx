@@ -1,0 +1,40 @@
+import { shownDate } from './shownDate.js';
+import { isPresent } from './entryForm.js';
+import { useGrowingLimit } from './useGrowingLimit.js';
+
+function MediaCard({ entry, kind, onOpen }) {
+  return (
+    <div className="media-card" onClick={() => onOpen(entry)}>
+      <div className="card-body">
+        <div className="card-header">
+          <div className="card-title">{entry.title}</div>
+          <div className="card-creator">{entry[kind.creatorField]}</div>
+        </div>
+        <div className="card-tags">
+          {isPresent(entry.year) && <span className="card-tag">{entry.year}</span>}
+          {entry.recommended_by && <span className="card-tag">{entry.recommended_by}</span>}
+        </div>
+        <div className="card-footer">
+          <span className="rating-badge">
+            <span className="star filled">★</span> {entry.my_rating ?? 0}/{kind.scale}
+          </span>
+          <span className="date-badge">{shownDate(entry[kind.dateField])}</span>
+        </div>
+      </div>
+    </div>
+  );
+}
+
+export function MediaGrid({ entries, kind, onOpen }) {
+  const { limit, marker, more } = useGrowingLimit(entries.length);
+  return (
+    <>
+      <div className="media-grid">
+        {entries.slice(0, limit).map((entry) => (
+          <MediaCard key={entry.id} entry={entry} kind={kind} onOpen={onOpen} />
+        ))}
+      </div>
+      {more && <div className="render-more" ref={marker} />}
+    </>
+  );
+}

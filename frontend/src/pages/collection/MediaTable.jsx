@@ -1,0 +1,55 @@
+import { shownDate } from './shownDate.js';
+import { tableColumns } from './collectionKinds.js';
+import { useGrowingLimit } from './useGrowingLimit.js';
+import { sortIndicator } from './visibleList.js';
+
+function cell(entry, column, kind) {
+  const value = entry[column.field];
+  switch (column.field) {
+    case 'title':
+      return <span className="table-title">{value}</span>;
+    case 'my_rating':
+      return <span className="table-rating">{`★ ${value ?? 0}/${kind.scale}`}</span>;
+    case kind.dateField:
+      return shownDate(value);
+    case 'recommended_by':
+      return value ? <span className="table-tag">{value}</span> : null;
+    default:
+      return value;
+  }
+}
+
+export function MediaTable({ entries, kind, order, onSort, onOpen }) {
+  const columns = tableColumns(kind);
+  const { limit, marker, more } = useGrowingLimit(entries.length);
+  return (
+    <>
+      <table className="media-table">
+        <thead>
+          <tr>
+            {columns.map((column) => (
+              <th
+                key={column.field}
+                className={column.field === order.tableSort ? 'sorted' : undefined}
+                onClick={() => onSort(column.field)}
+              >
+                {column.label}
+                <span className="sort-indicator">{sortIndicator(order, column.field)}</span>
+              </th>
+            ))}
+          </tr>
+        </thead>
+        <tbody>
+          {entries.slice(0, limit).map((entry) => (
+            <tr key={entry.id} onClick={() => onOpen(entry)}>
+              {columns.map((column) => (
+                <td key={column.field}>{cell(entry, column, kind)}</td>
+              ))}
+            </tr>
+          ))}
+        </tbody>
+      </table>
+      {more && <div className="render-more" ref={marker} />}
+    </>
+  );
+}

@@ -1,0 +1,98 @@
+// The entries a collection page shows: search, rating chip and order, for the grid or the table.
+import { ratingToNumber } from '../../lib/ratings.js';
+import { tableColumns } from './collectionKinds.js';
+
+const EPOCH = 19700101;
+const CALENDAR_DATE = /^(\d{4})-(\d{2})-(\d{2})/;
+const collator = new Intl.Collator();
+
+// A date as the number YYYYMMDD; an empty or unreadable date counts as 1 January 1970.
+export function dateKey(value) {
+  if (!value) return EPOCH;
+  const text = String(value);
+  const match = CALENDAR_DATE.exec(text);
+  if (match) return Number(match[1]) * 10000 + Number(match[2]) * 100 + Number(match[3]);
+  const time = Date.parse(text);
+  if (!Number.isFinite(time)) return EPOCH;
+  const date = new Date(time);
+  return date.getUTCFullYear() * 10000 + (date.getUTCMonth() + 1) * 100 + date.getUTCDate();
+}
+
+const textKey = (value) => (value === null || value === undefined ? '' : String(value));
+
+// Each kind of comparison as a key taken once per entry and a comparison of two keys.
+const COMPARISONS = {
+  text: { key: textKey, compare: (a, b) => collator.compare(a, b) },
+  number: { key: ratingToNumber, compare: (a, b) => a - b },
+  date: { key: dateKey, compare: (a, b) => a - b },
+};
+
+// Array sort is stable, so entries that compare equal keep their list order; a descending
+// order negates the comparison rather than reversing the list, to keep that promise.
+function orderBy(entries, field, comparison, direction) {
+  const { key, compare } = COMPARISONS[comparison];
+  const sign = direction === 'desc' ? -1 : 1;
+  return entries
+    .map((entry) => ({ entry, key: key(entry[field]) }))
+    .sort((a, b) => sign * compare(a.key, b.key))
+    .map(({ entry }) => entry);
+}
+
+const GRID_ORDERS = {
+  date: (kind) => [kind.dateField, 'date', 'desc'],
+  rating: () => ['my_rating', 'number', 'desc'],
+  title: () => ['title', 'text', 'asc'],
+};
+
+// Lower-cased titles and creators, made once per list rather than on every keystroke.
+const searchTexts = new WeakMap();
+
+function lowerCased(entries, creatorField) {
+  const known = searchTexts.get(entries);
+  if (known?.creatorField === creatorField) return known.texts;
+  const texts = entries.map((entry) => [textKey(entry.title).toLowerCase(), textKey(entry[creatorField]).toLowerCase()]);
+  searchTexts.set(entries, { creatorField, texts });
+  return texts;
+}
+
+export function visibleList(entries, kind, { search, ratingFilter, sort, viewMode, tableSort, tableSortDir }) {
+  let list = entries;
+  if (search) {
+    const needle = search.toLowerCase();
+    const texts = lowerCased(entries, kind.creatorField);
+    list = list.filter((entry, index) => texts[index][0].includes(needle) || texts[index][1].includes(needle));
+  }
+  if (ratingFilter) list = list.filter((entry) => Number(entry.my_rating) === ratingFilter);
+  if (viewMode === 'table') {
+    const column = tableColumns(kind).find((candidate) => candidate.field === tableSort);
+    return orderBy(list, tableSort, column.compare, tableSortDir);
+  }
+  return orderBy(list, ...GRID_ORDERS[sort](kind));
+}
+
+// The same column flips its direction; another column becomes the order column, ascending.
+export function toggleTableSort({ tableSort, tableSortDir }, column) {
+  if (column === tableSort) return { tableSort, tableSortDir: tableSortDir === 'asc' ? 'desc' : 'asc' };
+  return { tableSort: column, tableSortDir: 'asc' };
+}
+
+// "▲" or "▼" on the order column by its direction, "⇅" on every other column.
+export function sortIndicator({ tableSort, tableSortDir }, column) {
+  if (column !== tableSort) return '⇅';
+  return tableSortDir === 'asc' ? '▲' : '▼';
+}
+
+// Count, average with one decimal ("—" for none) and the top count, over the whole list.
+export function collectionStats(entries, kind) {
+  const ratings = entries.map((entry) => ratingToNumber(entry.my_rating));
+  const sum = ratings.reduce((total, rating) => total + rating, 0);
+  return {
+    count: entries.length,
+    average: entries.length ? (Math.round((sum / entries.length) * 10) / 10).toFixed(1) : '—',
+    top: ratings.filter(kind.topStat.isTop).length,
+  };
+}
+
+export function countText(count, noun) {
+  return `${count} ${noun}${count === 1 ? '' : 's'}`;
+}

@@ -1,0 +1,370 @@
+// The books and movies pages against the real data server: adding with a catalogue lookup and
+// an AI reaction from a stand-in Gemini, editing, refused writes, clashing titles, sorting.
+import assert from 'node:assert/strict';
+import { existsSync, mkdirSync, readdirSync, rmSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { keepScreenshot, launchBrowser, openPage } from '../support/browser.mjs';
+import { startGeminiStandIn } from '../support/gemini_stand_in.mjs';
+import { BOOK_HEADER, MOVIE_HEADER, startJournalServer } from '../support/journal_server.mjs';
+
+const SETTINGS = 'USER_NAME=Ada\nAI_PROVIDER=gemini\nGEMINI_API_KEY=stand-in-key\n';
+const TODAY = new Date().toISOString().slice(0, 10);
+
+let browser;
+before(async () => {
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+});
+
+// A journal served by the real server whose relay asks the stand-in, and a fresh page on it.
+async function withJournal({ books = '', movies = '', settings = SETTINGS, replies = ['A reaction.'] }, run) {
+  const gemini = await startGeminiStandIn(replies);
+  process.env.QUILLORA_GEMINI_BASE_URL = gemini.baseUrl;
+  const server = await startJournalServer({
+    files: { 'books.csv': BOOK_HEADER + books, 'movies.csv': MOVIE_HEADER + movies, '.env': settings },
+  });
+  const opened = await openPage(browser);
+  try {
+    await opened.page.goto(server.url);
+    await opened.page.locator('.page-title').waitFor();
+    await run({ server, gemini, ...opened });
+  } finally {
+    await opened.context.close();
+    await server.stop();
+    await gemini.stop();
+  }
+}
+
+// Answers requests to one catalogue host with `answer(url)`, recording the addresses asked.
+async function routeCatalogue(page, host, answer) {
+  const asked = [];
+  await page.route(
+    (url) => url.hostname === host,
+    (route) => {
+      asked.push(route.request().url());
+      route.fulfill({ json: answer(new URL(route.request().url())) });
+    },
+  );
+  return asked;
+}
+
+// The POST bodies the page sends to a data-server path.
+function recordPosts(page, path) {
+  const bodies = [];
+  page.on('request', (request) => {
+    if (request.method() === 'POST' && new URL(request.url()).pathname === path) bodies.push(JSON.parse(request.postData()));
+  });
+  return bodies;
+}
+
+function field(page, label) {
+  const group = page.locator('.modal .form-group').filter({ has: page.locator('.form-label', { hasText: new RegExp(`^${label}$`) }) });
+  return group.locator('input, textarea');
+}
+
+async function toastTexts(page, type) {
+  return page.locator(`.toast.${type} .toast-message`).allTextContents();
+}
+
+async function waitForToast(page, type, text) {
+  await page.locator(`.toast.${type} .toast-message`, { hasText: text }).first().waitFor();
+}
+
+// Saves the edit form and waits until the dialog is back in view mode.
+async function saveEdit(page) {
+  await page.click('text=Save & Refresh');
+  await page.locator('.modal-footer .btn-primary', { hasText: /^Edit$/ }).waitFor();
+}
+
+async function addBook(page, title) {
+  await page.click('.fab');
+  await field(page, 'Title').fill(title);
+  await page.click('.modal-footer .btn-primary');
+}
+
+const OPEN_LIBRARY_DUNE = {
+  numFound: 1,
+  start: 0,
+  numFoundExact: true,
+  docs: [
+    {
+      author_key: ['OL79034A'],
+      author_name: ['Frank Herbert'],
+      cover_edition_key: 'OL26242482M',
+      cover_i: 11481354,
+      edition_count: 130,
+      first_publish_year: 1965,
+      key: '/works/OL893415W',
+      title: 'Dune',
+    },
+  ],
+  num_found: 1,
+  q: '',
+  offset: null,
+};
+
+test('adding a book: lookup, reaction, busy buttons, then the row and the log on disk', async () => {
+  await withJournal({ replies: ['You loved the desert.\nIt shows.'] }, async ({ server, gemini, page }) => {
+    const asked = await routeCatalogue(page, 'openlibrary.org', () => OPEN_LIBRARY_DUNE);
+    const entryPosts = recordPosts(page, '/api/books');
+    await page.fill('.search-input', 'NOTHING LIKE IT');
+    assert.equal(await page.locator('.empty-title').textContent(), 'No matches');
+    assert.equal(await page.locator('.empty-state .btn').count(), 0);
+
+    await page.click('.fab');
+    await field(page, 'Title').fill('Dune & Sand');
+    await page.click('text=🔍 Fetch Metadata');
+    await waitForToast(page, 'success', 'Metadata fetched');
+    assert.deepEqual(asked, ['https://openlibrary.org/search.json?title=Dune%20%26%20Sand&limit=1']);
+    assert.equal(await field(page, 'Author').inputValue(), 'Frank Herbert');
+    assert.equal(await field(page, 'Year').inputValue(), '1965');
+    assert.equal(await field(page, 'Date Finished').inputValue(), TODAY);
+
+    await page.locator('.rating-input .star').nth(4).click();
+    await field(page, 'Recommended By').fill('Friend');
+    await field(page, 'Notes').fill('Spice.\nWorms.');
+    const release = gemini.hold();
+    await page.click('.modal-footer .btn-primary');
+    const addButton = page.locator('.modal-footer .btn-primary');
+    await page.locator('.modal-footer .btn-primary .spinner').waitFor();
+    assert.equal(await addButton.textContent(), ' Adding...');
+    assert.ok(await addButton.isDisabled());
+    const lookupButton = page.locator('.modal-body .btn-secondary');
+    assert.equal(await lookupButton.textContent(), 'Fetching...');
+    assert.ok(await lookupButton.isDisabled());
+    release();
+
+    await waitForToast(page, 'success', 'Book added');
+    assert.equal(await page.locator('.modal').count(), 0, 'the add dialog closes');
+    assert.match(gemini.prompts[0], /^User: You are quillora, an AI that contextualizes reactions to books\.\n\nThe book: Dune & Sand by Frank Herbert \(1965\), rated 5\/5\nNotes: Spice\.\nWorms\.\n\nUser's books:\nThe Brothers Karamazov \(1880\) – 5\/5\n/);
+
+    const sent = entryPosts[0];
+    assert.equal(sent.action, 'add');
+    assert.equal(sent.book.cover, 'https://covers.openlibrary.org/b/id/11481354-M.jpg');
+    assert.equal(sent.book.notes, 'Spice.\nWorms.');
+    assert.equal(sent.book.summary_path, 'logs/books/dune_sand.md');
+    const row = `Dune & Sand,Frank Herbert,1965,5,${TODAY},Friend,${sent.book.id},logs/books/dune_sand.md\r\n`;
+    assert.equal(server.readData('books.csv'), BOOK_HEADER + row);
+    const log = `# Dune & Sand – Frank Herbert\n- Finished: ${TODAY}\n- Rating: 5/5\n\n## Notes\nSpice.\nWorms.\n\n## Reaction\nYou loved the desert.\nIt shows.`;
+    assert.equal(server.readData('logs/books/dune_sand.md'), log);
+
+    await page.reload();
+    await page.locator('.media-card').first().click();
+    assert.equal(await page.locator('.media-card').count(), 1, 'the samples are gone once the table has a row');
+    assert.equal(await page.locator('.markdown-content').textContent(), log);
+    assert.equal(await page.locator('.modal-title').textContent(), 'Dune & Sand');
+    await keepScreenshot(page, 'collection-detail');
+  });
+});
+
+test('editing keeps the log path, asks for a new reaction and rewrites the log', async () => {
+  const books =
+    'Emma,Jane Austen,1815,4,2024-03-01,,b1,logs/books/emma.md\r\n' + 'Beloved,Toni Morrison,1987,5,2024-02-01,,b2,\r\n';
+  await withJournal({ books, replies: ['First reaction.', 'Second reaction.'] }, async ({ server, gemini, page }) => {
+    mkdirSync(join(server.dataDir, 'logs/books'), { recursive: true });
+    server.writeData('logs/books/emma.md', 'old');
+    await page.reload();
+    await page.locator('.media-card', { hasText: 'Emma' }).click();
+    assert.equal(await page.locator('.markdown-content').textContent(), 'old');
+    await page.click('text=Edit');
+    assert.equal(await field(page, 'Notes').inputValue(), '', 'a log without a Notes section gives no notes');
+    await field(page, 'Notes').fill('Witty.');
+    await page.locator('.rating-input .star').nth(2).click();
+    await saveEdit(page);
+    await waitForToast(page, 'success', 'Book updated');
+
+    const expected = '# Emma – Jane Austen\n- Finished: 2024-03-01\n- Rating: 3/5\n\n## Notes\nWitty.\n\n## Reaction\nFirst reaction.';
+    assert.equal(server.readData('logs/books/emma.md'), expected);
+    assert.equal(await page.locator('.markdown-content').textContent(), expected, 'back in view mode on the saved entry');
+    assert.match(server.readData('books.csv'), /^Emma,Jane Austen,1815,3,2024-03-01,,b1,logs\/books\/emma\.md\r$/m);
+    assert.match(gemini.prompts[0], /User's books:\nEmma \(1815\) – 4\/5\nBeloved \(1987\) – 5\/5\n/, 'the context holds the previous version');
+
+    // Saving again without changes still asks again; the notes come back from the log.
+    await page.click('text=Edit');
+    assert.equal(await field(page, 'Notes').inputValue(), 'Witty.');
+    await saveEdit(page);
+    assert.match(await page.locator('.markdown-content').textContent(), /\nSecond reaction\.$/);
+    assert.equal(gemini.prompts.length, 2);
+
+    // An entry without a path gets one from its title when saved.
+    await page.click('.modal-close');
+    await page.locator('.media-card', { hasText: 'Beloved' }).click();
+    assert.equal(await page.locator('.detail-section').count(), 0, 'no log, no "Your Log"');
+    await page.click('text=Edit');
+    await saveEdit(page);
+    assert.match(server.readData('books.csv'), /^Beloved,Toni Morrison,1987,5,2024-02-01,,b2,logs\/books\/beloved\.md\r$/m);
+    assert.ok(existsSync(join(server.dataDir, 'logs/books/beloved.md')));
+  });
+});
+
+test('a movie lookup needs a TMDB key; with one it fills director and year', async () => {
+  await withJournal({}, async ({ page }) => {
+    const asked = await routeCatalogue(page, 'api.themoviedb.org', (url) =>
+      url.pathname === '/3/search/movie'
+        ? {
+            page: 1,
+            results: [
+              { adult: false, id: 949, original_title: 'Heat', poster_path: '/heat.jpg', release_date: '1995-12-15', title: 'Heat', vote_average: 7.9 },
+            ],
+            total_pages: 1,
+            total_results: 1,
+          }
+        : {
+            id: 949,
+            cast: [{ id: 1158, name: 'Al Pacino', character: 'Vincent Hanna' }],
+            crew: [
+              { id: 1, name: 'Art Linson', department: 'Production', job: 'Producer' },
+              { id: 638, name: 'Michael Mann', department: 'Directing', job: 'Director' },
+            ],
+          },
+    );
+    await page.click('.nav-item:has-text("Movies")');
+    await page.click('.fab');
+    assert.equal(await page.locator('.modal-title').textContent(), 'Add a New Movie');
+    await page.click('text=🔍 Fetch from TMDB');
+    await waitForToast(page, 'error', 'Enter title first');
+    await field(page, 'Title').fill('Heat');
+    await page.click('text=🔍 Fetch from TMDB');
+    await waitForToast(page, 'error', 'Add TMDB key in Settings');
+    assert.deepEqual(asked, []);
+
+    await page.evaluate(() => localStorage.setItem('quillora_tmdb_key', 'tmdb-key'));
+    await page.reload();
+    await page.click('.nav-item:has-text("Movies")');
+    await page.click('.fab');
+    await field(page, 'Title').fill('Heat');
+    assert.equal(await page.locator('.form-label', { hasText: 'Rating: ' }).textContent(), 'Rating: 7/10');
+    await page.click('text=🔍 Fetch from TMDB');
+    await waitForToast(page, 'success', 'Metadata fetched');
+    assert.deepEqual(asked, [
+      'https://api.themoviedb.org/3/search/movie?api_key=tmdb-key&query=Heat',
+      'https://api.themoviedb.org/3/movie/949/credits?api_key=tmdb-key',
+    ]);
+    assert.equal(await field(page, 'Director').inputValue(), 'Michael Mann');
+    assert.equal(await field(page, 'Year').inputValue(), '1995');
+  });
+});
+
+test('a failing relay gives "(Could not generate reaction)" and the movie is still added', async () => {
+  const replies = [{ status: 429, message: 'Resource has been exhausted (e.g. check quota).' }];
+  await withJournal({ replies }, async ({ server, page }) => {
+    await page.click('.nav-item:has-text("Movies")');
+    await page.click('.fab');
+    await field(page, 'Title').fill('Solaris');
+    await page.locator('.slider').fill('9');
+    await page.click('.modal-footer .btn-primary');
+    await waitForToast(page, 'success', 'Movie added');
+    assert.equal(
+      server.readData('logs/movies/solaris.md'),
+      `# Solaris – \n- Watched: ${TODAY}\n- Rating: 9/10\n\n## Notes\n(none)\n\n## Reaction\n(Could not generate reaction)`,
+    );
+    assert.equal(await page.locator('.media-card', { hasText: 'Solaris' }).locator('.rating-badge').textContent(), '★ 9/10');
+    assert.deepEqual(await toastTexts(page, 'error'), []);
+  });
+});
+
+test('refused writes: an error toast with the server error, no success, lists as the server has them', async () => {
+  await withJournal({ books: 'Emma,Jane Austen,1815,4,2024-03-01,,b1,logs/books/emma.md\r\n' }, async ({ server, page, consoleLines }) => {
+    // The table can't be read: the entry write is refused and no log is written.
+    rmSync(join(server.dataDir, 'books.csv'));
+    mkdirSync(join(server.dataDir, 'books.csv'));
+    await addBook(page, 'Persuasion');
+    await page.locator('.toast.error').waitFor();
+    const [message] = await toastTexts(page, 'error');
+    assert.match(message, /^Adding the book failed: .+/);
+    assert.deepEqual(await toastTexts(page, 'success'), []);
+    assert.equal(await page.locator('.modal-title').textContent(), 'Add a New Book', 'the form stays for another try');
+    assert.ok(!existsSync(join(server.dataDir, 'logs/books/persuasion.md')));
+    assert.deepEqual(await page.locator('.card-title').allTextContents(), ['Emma']);
+    assert.ok(consoleLines.some((line) => line.startsWith('Failed to fetch data:')), 'the reload could not read the table');
+  });
+
+  // A sample entry's log key is not a path under logs/: the server refuses the log.
+  await withJournal({}, async ({ server, page }) => {
+    await page.locator('.media-card', { hasText: 'Pale Fire' }).click();
+    await page.click('text=Edit');
+    await page.locator('.rating-input .star').nth(0).click();
+    await page.click('text=Save & Refresh');
+    await waitForToast(page, 'error', "Saving the book's log failed: ");
+    const [message] = await toastTexts(page, 'error');
+    assert.match(message, /outside the logs folder/);
+    assert.deepEqual(await toastTexts(page, 'success'), []);
+    await page.click('.modal-close');
+    assert.equal(await page.locator('.media-card', { hasText: 'Pale Fire' }).locator('.rating-badge').textContent(), '★ 5/5');
+    assert.equal(server.readData('books.csv'), BOOK_HEADER);
+  });
+});
+
+test('two books with the same title get two logs', async () => {
+  await withJournal({ replies: ['One.', 'Two.'] }, async ({ server, page }) => {
+    for (const title of ['Night and Day', 'NIGHT-AND-DAY']) {
+      await addBook(page, title);
+      await page.locator('.modal').waitFor({ state: 'detached' });
+    }
+    assert.deepEqual(readdirSync(join(server.dataDir, 'logs/books')).sort(), ['night_and_day-2.md', 'night_and_day.md']);
+    assert.match(server.readData('logs/books/night_and_day.md'), /^# Night and Day – [^]*\nOne\.$/);
+    assert.match(server.readData('logs/books/night_and_day-2.md'), /^# NIGHT-AND-DAY – [^]*\nTwo\.$/);
+    const paths = server.readData('books.csv').split('\r\n').slice(1, 3).map((row) => row.split(',').pop());
+    assert.deepEqual(paths, ['logs/books/night_and_day-2.md', 'logs/books/night_and_day.md']);
+  });
+});
+
+test('an add finishes after leaving the page', async () => {
+  await withJournal({}, async ({ server, gemini, page }) => {
+    const release = gemini.hold();
+    await addBook(page, 'Middlemarch');
+    await page.locator('.modal-footer .btn-primary:has-text("Adding...")').waitFor();
+    await page.click('.modal-close');
+    await page.click('.nav-item:has-text("Calendar")');
+    release();
+    await waitForToast(page, 'success', 'Book added');
+    assert.ok(existsSync(join(server.dataDir, 'logs/books/middlemarch.md')));
+    await page.click('.nav-item:has-text("Books")');
+    assert.equal(await page.locator('.card-title').first().textContent(), 'Middlemarch');
+    assert.equal(await page.locator('.modal').count(), 0, 'the page comes back idle');
+  });
+});
+
+test('browsing: statistics, a rating chip, table sorting by year and title', async () => {
+  const books = [
+    'Beloved,Toni Morrison,1987,5,2024-01-05,,1,\r\n',
+    'Anon,,,3,2024-01-04,,2,\r\n',
+    'Emma,Jane Austen,1815,4,,Mum,3,\r\n',
+    'Dune,Frank Herbert,1965,5,2024-01-03,,4,\r\n',
+  ].join('');
+  await withJournal({ books }, async ({ page }) => {
+    const stats = () => page.locator('.stat-value').allTextContents();
+    assert.deepEqual(await stats(), ['4', '4.3', '2']);
+    await page.click('.filter-chip:has-text("5★")');
+    assert.deepEqual(await page.locator('.card-title').allTextContents(), ['Beloved', 'Dune']);
+    assert.equal(await page.locator('.results-count').textContent(), '2 books');
+    assert.deepEqual(await stats(), ['4', '4.3', '2'], 'the statistics cover the whole list');
+    await page.click('.filter-chip:has-text("5★")');
+    assert.equal(await page.locator('.filter-chip.active').count(), 0);
+
+    await page.click('.view-toggle button:has-text("☰")');
+    const titles = () => page.locator('.media-table .table-title').allTextContents();
+    const indicators = () => page.locator('.media-table th .sort-indicator').allTextContents();
+    assert.deepEqual(await titles(), ['Beloved', 'Anon', 'Dune', 'Emma'], 'latest date first, the empty date last');
+    assert.deepEqual(await indicators(), ['⇅', '⇅', '⇅', '⇅', '▼', '⇅']);
+
+    await page.click('th:has-text("Year")');
+    assert.deepEqual(await titles(), ['Anon', 'Emma', 'Dune', 'Beloved']);
+    assert.deepEqual(await indicators(), ['⇅', '⇅', '▲', '⇅', '⇅', '⇅']);
+    assert.equal(await page.locator('th.sorted').textContent(), 'Year▲');
+    await page.click('th:has-text("Year")');
+    assert.deepEqual(await titles(), ['Beloved', 'Dune', 'Emma', 'Anon']);
+    await page.click('th:has-text("Title")');
+    assert.deepEqual(await titles(), ['Anon', 'Beloved', 'Dune', 'Emma']);
+
+    // The grid keeps its own order, and the table its own, across switches.
+    await page.click('.view-toggle button:has-text("▦")');
+    assert.deepEqual(await page.locator('.card-title').allTextContents(), ['Beloved', 'Anon', 'Dune', 'Emma']);
+    await page.click('.view-toggle button:has-text("☰")');
+    assert.deepEqual(await titles(), ['Anon', 'Beloved', 'Dune', 'Emma']);
+    await keepScreenshot(page, 'collection-table');
+  });
+});

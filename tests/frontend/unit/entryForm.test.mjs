@@ -1,0 +1,60 @@
+// The dialogs' form: defaults, entries made from it, and lookups laid over it.
+import assert from 'node:assert/strict';
+import { describe, test } from 'node:test';
+import { BOOKS, MOVIES } from '../../../frontend/src/pages/collection/collectionKinds.js';
+import { editedEntry, emptyForm, formFromEntry, newEntry, withLookup } from '../../../frontend/src/pages/collection/entryForm.js';
+
+test('defaults: rating 4 for a book, 7 for a movie, the given date', () => {
+  assert.deepEqual(emptyForm(BOOKS, '2025-06-01'), {
+    title: '',
+    author: '',
+    year: '',
+    my_rating: 4,
+    date_finished: '2025-06-01',
+    recommended_by: '',
+    notes: '',
+    cover: null,
+  });
+  const movie = emptyForm(MOVIES, '2025-06-01');
+  assert.equal(movie.my_rating, 7);
+  assert.equal(movie.date_watched, '2025-06-01');
+  assert.equal(movie.poster, null);
+});
+
+test('a new entry takes the fresh id, never the form one, and integer year and rating', () => {
+  const form = { ...emptyForm(BOOKS, '2025-06-01'), id: 'stale', title: ' ', year: '1999', my_rating: '5', notes: 'n' };
+  assert.deepEqual(newEntry(form, 'fresh'), { ...form, id: 'fresh', year: 1999, my_rating: 5 });
+  assert.equal(newEntry({ ...form, year: '' }, 'x').year, null);
+});
+
+test('editing keeps id, title, date and path and takes the editable values', () => {
+  const selected = { id: '7', title: 'Heat', director: 'M', year: '1995', my_rating: 9, date_watched: '2020-01-01', recommended_by: 'X', summary_path: 'logs/movies/heat.md' };
+  const form = { ...formFromEntry(selected, '(none)'), title: 'Changed?', date_watched: '1999-01-01', director: 'Michael Mann', year: '', my_rating: 8, recommended_by: undefined, poster: 'p' };
+  assert.deepEqual(editedEntry(selected, form, MOVIES), {
+    ...selected,
+    director: 'Michael Mann',
+    year: null,
+    my_rating: 8,
+    recommended_by: '',
+    notes: '(none)',
+    poster: 'p',
+  });
+});
+
+test('the form of an entry without a year shows an empty year and the log notes', () => {
+  const form = formFromEntry({ id: '1', title: 'T', year: null, notes: 'stale' }, 'from log');
+  assert.equal(form.year, '');
+  assert.equal(form.notes, 'from log');
+});
+
+describe('withLookup', () => {
+  const typed = { title: 'Emma', author: 'typed', year: '1900', cover: null };
+  const cases = [
+    ['found values replace typed ones', { author: 'Jane Austen', year: 1815, cover: 'c' }, { author: 'Jane Austen', year: 1815, cover: 'c' }],
+    ['values not found keep typed ones', { author: '', year: null, cover: null }, { author: 'typed', year: '1900', cover: null }],
+    ['a year without an author', { author: '', year: 1815, cover: null }, { author: 'typed', year: 1815, cover: null }],
+  ];
+  for (const [name, found, expected] of cases) {
+    test(name, () => assert.deepEqual(withLookup(typed, found, BOOKS), { title: 'Emma', ...expected }));
+  }
+});

@@ -1,0 +1,104 @@
+// What a collection page shows: search, chips, grid and table orders, statistics and counts.
+import assert from 'node:assert/strict';
+import { describe, test } from 'node:test';
+import { BOOKS, MOVIES } from '../../../frontend/src/pages/collection/collectionKinds.js';
+import {
+  collectionStats,
+  countText,
+  dateKey,
+  sortIndicator,
+  toggleTableSort,
+  visibleList,
+} from '../../../frontend/src/pages/collection/visibleList.js';
+
+const BROWSING = { search: '', ratingFilter: null, sort: 'date', viewMode: 'grid', tableSort: 'date_finished', tableSortDir: 'desc' };
+
+const BOOK_LIST = [
+  { id: 'a', title: 'emma', author: 'Jane Austen', year: '1815', my_rating: 4, date_finished: '2024-03-01' },
+  { id: 'b', title: 'Dune', author: 'Frank Herbert', year: 1965, my_rating: 5, date_finished: '' },
+  { id: 'c', title: 'Zazie', author: 'Raymond Queneau', year: '', my_rating: 4.5, date_finished: '1970-01-01' },
+  { id: 'd', title: 'Ábaco', author: 'emma Doe', year: '1999 (rev.)', my_rating: 4, date_finished: '2024-12-31' },
+  { id: 'e', title: 'Beloved', author: 'Toni Morrison', year: null, my_rating: undefined, date_finished: '1969-07-20' },
+];
+
+const ids = (list) => list.map((entry) => entry.id).join('');
+const show = (changes, list = BOOK_LIST, kind = BOOKS) => ids(visibleList(list, kind, { ...BROWSING, ...changes }));
+
+describe('visibleList', () => {
+  const cases = [
+    ['latest date first; the empty date ties with 1970-01-01 in list order', {}, 'dabce'],
+    ['highest rating first, no rating as 0, ties in list order', { sort: 'rating' }, 'bcade'],
+    ['titles ascending by locale-aware comparison', { sort: 'title' }, 'debac'],
+    ['a search in capitals finds lower-case titles and creators', { search: 'EMMA' }, 'da'],
+    ['the search is not trimmed', { search: 'emma ' }, 'd'],
+    ['a chip keeps exact ratings only; 4.5 matches none', { ratingFilter: 4 }, 'da'],
+    ['search and chip together', { search: 'e', ratingFilter: 5 }, 'b'],
+    ['table by year ascending: numbers at the start, the rest as 0', { viewMode: 'table', tableSort: 'year', tableSortDir: 'asc' }, 'ceabd'],
+    ['table by year descending keeps the ties at 0 in list order', { viewMode: 'table', tableSort: 'year', tableSortDir: 'desc' }, 'dbace'],
+    ['table by date ascending puts the empty date with 1970-01-01', { viewMode: 'table', tableSortDir: 'asc' }, 'ebcad'],
+    ['table by title', { viewMode: 'table', tableSort: 'title', tableSortDir: 'asc' }, 'debac'],
+    ['table by source, all empty, keeps the list order', { viewMode: 'table', tableSort: 'recommended_by', tableSortDir: 'desc' }, 'abcde'],
+    ['the grid order has no effect on the table', { viewMode: 'table', sort: 'title' }, 'dabce'],
+  ];
+  for (const [name, changes, expected] of cases) {
+    test(name, () => assert.equal(show(changes), expected));
+  }
+
+  test('the movies page searches directors and sorts by date watched', () => {
+    const movies = [
+      { id: '1', title: 'Heat', director: 'Michael Mann', my_rating: 9, date_watched: '2020-01-01' },
+      { id: '2', title: 'Ran', director: 'Akira Kurosawa', my_rating: 10, date_watched: '2021-01-01' },
+    ];
+    assert.equal(show({}, movies, MOVIES), '21');
+    assert.equal(show({ search: 'mann' }, movies, MOVIES), '1');
+  });
+
+  test('leaves the shared list as it was', () => {
+    const copy = structuredClone(BOOK_LIST);
+    visibleList(BOOK_LIST, BOOKS, { ...BROWSING, sort: 'title' });
+    assert.deepEqual(BOOK_LIST, copy);
+  });
+});
+
+test('dateKey reads calendar dates; empty and unreadable dates count as 1970-01-01', () => {
+  assert.deepEqual(
+    ['2024-03-01', '1969-07-20', '', null, 'soon', '2024/03/05'].map(dateKey),
+    [20240301, 19690720, 19700101, 19700101, 19700101, 20240305],
+  );
+});
+
+describe('toggleTableSort and sortIndicator', () => {
+  test('a new column starts ascending, the same column flips', () => {
+    let state = { tableSort: 'date_finished', tableSortDir: 'desc' };
+    const steps = [];
+    for (const column of ['year', 'year', 'year', 'title']) {
+      state = toggleTableSort(state, column);
+      steps.push([state.tableSort, state.tableSortDir, sortIndicator(state, 'year'), sortIndicator(state, 'title')]);
+    }
+    assert.deepEqual(steps, [
+      ['year', 'asc', '▲', '⇅'],
+      ['year', 'desc', '▼', '⇅'],
+      ['year', 'asc', '▲', '⇅'],
+      ['title', 'asc', '⇅', '▲'],
+    ]);
+  });
+});
+
+describe('collectionStats and countText', () => {
+  const rated = (...ratings) => ratings.map((my_rating) => ({ my_rating }));
+  const cases = [
+    ['an empty list', BOOKS, [], { count: 0, average: '—', top: 0 }],
+    ['4, 5 and 5', BOOKS, rated(4, 5, 5), { count: 3, average: '4.7', top: 2 }],
+    ['a single 4 keeps one decimal', BOOKS, rated(4), { count: 1, average: '4.0', top: 0 }],
+    ['a missing rating counts as 0', BOOKS, rated(5, undefined), { count: 2, average: '2.5', top: 1 }],
+    ['masterpieces are 9 or more', MOVIES, rated(8, 9, 10, 9.5), { count: 4, average: '9.1', top: 3 }],
+  ];
+  for (const [name, kind, list, expected] of cases) {
+    test(name, () => assert.deepEqual(collectionStats(list, kind), expected));
+  }
+
+  test('counts are singular for one only', () => {
+    assert.deepEqual([0, 1, 2].map((count) => countText(count, 'book')), ['0 books', '1 book', '2 books']);
+    assert.equal(countText(1, 'movie'), '1 movie');
+  });
+});
