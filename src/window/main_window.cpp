@@ -54,6 +54,7 @@ main_window::main_window(window_hooks hooks, const std::optional<fs::path>& icon
     // WebKitGTK binds no zoom keys of its own, so the page keeps its scale.
     view_ = WEBKIT_WEB_VIEW(webkit_web_view_new());
     g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
+    g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
 
     GtkAccelGroup* accelerators = gtk_accel_group_new();
     gtk_window_add_accel_group(window, accelerators);
@@ -126,6 +127,23 @@ void main_window::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointe
     if (event == WEBKIT_LOAD_FINISHED && window->error_page_shown_) {
         std::exchange(window->error_page_shown_, nullptr)();
     }
+}
+
+// A file dropped on the window would otherwise replace the journal with the file itself, with
+// no way back; the page handles the files it wants through its own file chooser.
+gboolean main_window::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                       WebKitPolicyDecisionType type, gpointer) {
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+        return FALSE;
+    }
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    if (uri != nullptr && g_str_has_prefix(uri, "file:")) {
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+    return FALSE;
 }
 
 } // namespace quillora::shell
