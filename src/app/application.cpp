@@ -81,9 +81,6 @@ void application::setup() {
         const server_start start = start_server(
             server_arguments, server_,
             system_io(port(), [this](const std::string& message) { log_->info(message); }));
-        if (window_gone_) {
-            return;
-        }
         if (start.ready) {
             window_->load_page(page_address(port()));
         } else {

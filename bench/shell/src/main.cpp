@@ -16,6 +16,7 @@
 #include <iostream>
 #include <netinet/in.h>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -210,6 +211,9 @@ settings read_settings(int argc, char** argv) {
 int run(int argc, char** argv) {
     const settings options = read_settings(argc, argv);
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    if (!hold_display()) {
+        throw std::runtime_error("cannot open the X display (run under xvfb-run)");
+    }
     const std::vector<std::string> blank{(options.build / "bench/shell/blank_view").string()};
     std::vector<run_result> blank_runs, shell_runs;
     for (int i = 1; i <= options.runs; ++i) {

@@ -2,6 +2,7 @@
 
 #include "x_window.hpp"
 
+#include <X11/Xlib.h>
 #include <algorithm>
 #include <iterator>
 
@@ -16,6 +17,11 @@ constexpr int view_top = 40;
 constexpr std::uint32_t before_page[] = {0x000000, 0xf6f5f4, 0xffffff};
 
 } // namespace
+
+bool hold_display() {
+    static Display* const held = XOpenDisplay(nullptr);
+    return held != nullptr;
+}
 
 std::optional<view_sample> sample_view(pid_t pid) {
     const auto image = shell::testing::image_of(pid, view_top);
