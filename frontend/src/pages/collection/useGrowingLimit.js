@@ -1,9 +1,9 @@
 import { useEffect, useRef, useState } from 'react';
 
-const FIRST_CHUNK = 24;
-const CHUNK = 48;
+const FIRST_CHUNK = 12;
+const CHUNK = 24;
 // How far below the visible part of the page the next cards are already drawn.
-const AHEAD = '1200px 0px';
+const AHEAD = '800px 0px';
 
 // Draws a long list a chunk at a time: the first chunk at once, the next whenever the marker
 // after the last drawn item comes near the scrolling page's visible part. A journal of
