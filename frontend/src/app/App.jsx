@@ -11,8 +11,8 @@ import { useStartupLoad } from './useStartupLoad.js';
 import { useToasts } from './useToasts.js';
 
 // The root: owns everything more than one page needs and chooses between the loading screen,
-// onboarding and the frame.
-export function App() {
+// onboarding and the frame. `startupAnswers`: the start-up requests, already sent.
+export function App({ startupAnswers }) {
   const [books, setBooks] = useState([]);
   const [movies, setMovies] = useState([]);
   const [logs, setLogs] = useState(() => load(STORAGE.logs, {}));
@@ -39,7 +39,7 @@ export function App() {
     setOnboarded,
     setDataLoaded,
   };
-  const { unreachable, retry } = useStartupLoad(setters);
+  const { unreachable, retry } = useStartupLoad(setters, startupAnswers);
   useSettingsMirror({ logs, anthropicKey, tmdbKey, geminiKey, aiProvider, dataLoaded });
 
   const context = useMemo(

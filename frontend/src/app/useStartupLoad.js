@@ -3,6 +3,8 @@ import { readJson, requestJournal } from '../lib/api.js';
 import { withNumericRatings } from '../lib/ratings.js';
 import { SAMPLE_BOOKS, SAMPLE_LOGS, SAMPLE_MOVIES } from '../lib/samples.js';
 
+export const STARTUP_PARTS = ['books', 'movies', 'config', 'logs'];
+
 // Reads the answers in the fixed order books, films, settings, logs. The changes are
 // collected and applied together at the end, also after an error, so the screen changes once.
 async function readStartupAnswers(answers, progress, state) {
@@ -40,10 +42,10 @@ function applySettings(config, state) {
   state.setOnboarded(true);
 }
 
-// Loads the journal and settings when App first appears. `unreachable` is set when the load
-// failed before the settings were read, so nothing decides between onboarding and the frame;
-// `retry` loads again.
-export function useStartupLoad(state) {
+// Loads the journal and settings when App first appears, from `firstAnswers` when the requests
+// were sent already. `unreachable` is set when the load failed before the settings were read,
+// so nothing decides between onboarding and the frame; `retry` loads again.
+export function useStartupLoad(state, firstAnswers) {
   const [attempt, setAttempt] = useState(0);
   const [unreachable, setUnreachable] = useState(false);
 
@@ -51,7 +53,7 @@ export function useStartupLoad(state) {
     const progress = { updates: [], settingsRead: false };
     const load = async () => {
       try {
-        const answers = await requestJournal(['books', 'movies', 'config', 'logs']);
+        const answers = await (attempt === 0 && firstAnswers ? firstAnswers : requestJournal(STARTUP_PARTS));
         await readStartupAnswers(answers, progress, state);
       } catch (error) {
         console.error('Failed to fetch data:', error);
