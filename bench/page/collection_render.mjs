@@ -10,9 +10,38 @@ import { BOOK_HEADER, MOVIE_HEADER, startJournalServer } from '../../tests/front
 const TARGETS = { pageSwitch: 400, keystroke: 100 };
 const SEARCH_KEY = 'q';
 
-const WORDS = ['silent', 'river', 'garden', 'night', 'empire', 'glass', 'winter', 'orchard', 'harbour', 'letters',
-  'quiet', 'mirror', 'salt', 'lantern', 'forest', 'ember', 'atlas', 'quarry', 'meadow', 'tide'];
-const NAMES = ['Ada Park', 'Milan Kral', 'Ines Duarte', 'Tomas Berg', 'Yuki Mori', 'Olu Adeyemi', 'Sara Quint', 'Lev Orlov'];
+const WORDS = [
+  'silent',
+  'river',
+  'garden',
+  'night',
+  'empire',
+  'glass',
+  'winter',
+  'orchard',
+  'harbour',
+  'letters',
+  'quiet',
+  'mirror',
+  'salt',
+  'lantern',
+  'forest',
+  'ember',
+  'atlas',
+  'quarry',
+  'meadow',
+  'tide',
+];
+const NAMES = [
+  'Ada Park',
+  'Milan Kral',
+  'Ines Duarte',
+  'Tomas Berg',
+  'Yuki Mori',
+  'Olu Adeyemi',
+  'Sara Quint',
+  'Lev Orlov',
+];
 
 // A deterministic journal: titles of two or three words, eight authors, dates over ten years.
 function bookRows(count) {
@@ -26,14 +55,23 @@ function bookRows(count) {
     const words = Array.from({ length: 2 + next(2) }, () => WORDS[next(WORDS.length)]);
     const title = words.map((word) => word[0].toUpperCase() + word.slice(1)).join(' ');
     const day = new Date(Date.UTC(2015, 0, 1) + next(3650) * 86400000).toISOString().slice(0, 10);
-    rows.push({ title: `${title} ${index}`, author: NAMES[next(NAMES.length)], year: 1900 + next(125), rating: 1 + next(5), day });
+    rows.push({
+      title: `${title} ${index}`,
+      author: NAMES[next(NAMES.length)],
+      year: 1900 + next(125),
+      rating: 1 + next(5),
+      day,
+    });
   }
   return rows;
 }
 
 function csv(rows) {
   return rows
-    .map((row, index) => `${row.title},${row.author},${row.year},${row.rating},${row.day},${index % 3 ? '' : 'Friend'},id${index},\r\n`)
+    .map(
+      (row, index) =>
+        `${row.title},${row.author},${row.year},${row.rating},${row.day},${index % 3 ? '' : 'Friend'},id${index},\r\n`,
+    )
     .join('');
 }
 
@@ -91,14 +129,18 @@ async function measureRun(browser, url, count, searchCount) {
     const cards = await page.locator('.media-card').count();
 
     await page.click('.nav-item:has-text("Calendar")');
-    const pageSwitch = await timed(page, { eventType: 'click', selector: '.results-count', text: `${count} books` }, () =>
-      page.click('.nav-item:has-text("Books")'),
+    const pageSwitch = await timed(
+      page,
+      { eventType: 'click', selector: '.results-count', text: `${count} books` },
+      () => page.click('.nav-item:has-text("Books")'),
     );
     await page.waitForTimeout(500);
 
     await page.focus('.search-input');
-    const keystroke = await timed(page, { eventType: 'keydown', selector: '.results-count', text: `${searchCount} books` }, () =>
-      page.keyboard.press(SEARCH_KEY),
+    const keystroke = await timed(
+      page,
+      { eventType: 'keydown', selector: '.results-count', text: `${searchCount} books` },
+      () => page.keyboard.press(SEARCH_KEY),
     );
     await page.fill('.search-input', '');
     await page.waitForTimeout(300);
@@ -134,7 +176,8 @@ async function main() {
   const results = [];
   try {
     await measureRun(browser, server.url, rows.length, searchCount);
-    for (let run = 0; run < runs; run += 1) results.push(await measureRun(browser, server.url, rows.length, searchCount));
+    for (let run = 0; run < runs; run += 1)
+      results.push(await measureRun(browser, server.url, rows.length, searchCount));
   } finally {
     await browser.close();
     await server.stop();
@@ -152,7 +195,13 @@ async function main() {
   console.log('|---|---|---|---|---|');
   console.log(line('page load to the first grid (fetch and parse of 5,000 rows included)', 'load'));
   console.log(line('first render of the Books page (switch from Calendar)', 'pageSwitch', TARGETS.pageSwitch));
-  console.log(line(`one keystroke ("${SEARCH_KEY}", ${searchCount} matches) until the grid shows it`, 'keystroke', TARGETS.keystroke));
+  console.log(
+    line(
+      `one keystroke ("${SEARCH_KEY}", ${searchCount} matches) until the grid shows it`,
+      'keystroke',
+      TARGETS.keystroke,
+    ),
+  );
   console.log(line('switch to the table view', 'table'));
   console.log('');
   console.log(`cards drawn at first: ${results[0].cards} of ${rows.length}; the rest as the page scrolls near them`);

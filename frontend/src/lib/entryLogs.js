@@ -25,7 +25,9 @@ export function logPathFor(type, title) {
 // be some other title's own path. `taken` is a set of paths that are spoken for meanwhile.
 export function freeLogPath(type, title, { entries = [], logs = {}, id, taken = new Set() }) {
   const usedByOther = (path) =>
-    Object.hasOwn(logs, path) || taken.has(path) || entries.some((entry) => entry.id !== id && entry.summary_path === path);
+    Object.hasOwn(logs, path) ||
+    taken.has(path) ||
+    entries.some((entry) => entry.id !== id && entry.summary_path === path);
   const base = logPathFor(type, title).slice(0, -LOG_EXTENSION.length);
   let path = `${base}${LOG_EXTENSION}`;
   for (let number = 2; usedByOther(path); number += 1) path = `${base}-${number}${LOG_EXTENSION}`;

@@ -55,13 +55,16 @@ async function routeCatalogue(page, host, answer) {
 function recordPosts(page, path) {
   const bodies = [];
   page.on('request', (request) => {
-    if (request.method() === 'POST' && new URL(request.url()).pathname === path) bodies.push(JSON.parse(request.postData()));
+    if (request.method() === 'POST' && new URL(request.url()).pathname === path)
+      bodies.push(JSON.parse(request.postData()));
   });
   return bodies;
 }
 
 function field(page, label) {
-  const group = page.locator('.modal .form-group').filter({ has: page.locator('.form-label', { hasText: new RegExp(`^${label}$`) }) });
+  const group = page
+    .locator('.modal .form-group')
+    .filter({ has: page.locator('.form-label', { hasText: new RegExp(`^${label}$`) }) });
   return group.locator('input, textarea');
 }
 
@@ -139,7 +142,10 @@ test('adding a book: lookup, reaction, busy buttons, then the row and the log on
 
     await waitForToast(page, 'success', 'Book added');
     assert.equal(await page.locator('.modal').count(), 0, 'the add dialog closes');
-    assert.match(gemini.prompts[0], /^User: You are quillora, an AI that contextualizes reactions to books\.\n\nThe book: Dune & Sand by Frank Herbert \(1965\), rated 5\/5\nNotes: Spice\.\nWorms\.\n\nUser's books:\nThe Brothers Karamazov \(1880\) – 5\/5\n/);
+    assert.match(
+      gemini.prompts[0],
+      /^User: You are quillora, an AI that contextualizes reactions to books\.\n\nThe book: Dune & Sand by Frank Herbert \(1965\), rated 5\/5\nNotes: Spice\.\nWorms\.\n\nUser's books:\nThe Brothers Karamazov \(1880\) – 5\/5\n/,
+    );
 
     const sent = entryPosts[0];
     assert.equal(sent.action, 'add');
@@ -162,7 +168,8 @@ test('adding a book: lookup, reaction, busy buttons, then the row and the log on
 
 test('editing keeps the log path, asks for a new reaction and rewrites the log', async () => {
   const books =
-    'Emma,Jane Austen,1815,4,2024-03-01,,b1,logs/books/emma.md\r\n' + 'Beloved,Toni Morrison,1987,5,2024-02-01,,b2,\r\n';
+    'Emma,Jane Austen,1815,4,2024-03-01,,b1,logs/books/emma.md\r\n' +
+    'Beloved,Toni Morrison,1987,5,2024-02-01,,b2,\r\n';
   await withJournal({ books, replies: ['First reaction.', 'Second reaction.'] }, async ({ server, gemini, page }) => {
     mkdirSync(join(server.dataDir, 'logs/books'), { recursive: true });
     server.writeData('logs/books/emma.md', 'old');
@@ -176,11 +183,20 @@ test('editing keeps the log path, asks for a new reaction and rewrites the log',
     await saveEdit(page);
     await waitForToast(page, 'success', 'Book updated');
 
-    const expected = '# Emma – Jane Austen\n- Finished: 2024-03-01\n- Rating: 3/5\n\n## Notes\nWitty.\n\n## Reaction\nFirst reaction.';
+    const expected =
+      '# Emma – Jane Austen\n- Finished: 2024-03-01\n- Rating: 3/5\n\n## Notes\nWitty.\n\n## Reaction\nFirst reaction.';
     assert.equal(server.readData('logs/books/emma.md'), expected);
-    assert.equal(await page.locator('.markdown-content').textContent(), expected, 'back in view mode on the saved entry');
+    assert.equal(
+      await page.locator('.markdown-content').textContent(),
+      expected,
+      'back in view mode on the saved entry',
+    );
     assert.match(server.readData('books.csv'), /^Emma,Jane Austen,1815,3,2024-03-01,,b1,logs\/books\/emma\.md\r$/m);
-    assert.match(gemini.prompts[0], /User's books:\nEmma \(1815\) – 4\/5\nBeloved \(1987\) – 5\/5\n/, 'the context holds the previous version');
+    assert.match(
+      gemini.prompts[0],
+      /User's books:\nEmma \(1815\) – 4\/5\nBeloved \(1987\) – 5\/5\n/,
+      'the context holds the previous version',
+    );
 
     // Saving again without changes still asks again; the notes come back from the log.
     await page.click('text=Edit');
@@ -195,7 +211,10 @@ test('editing keeps the log path, asks for a new reaction and rewrites the log',
     assert.equal(await page.locator('.detail-section').count(), 0, 'no log, no "Your Log"');
     await page.click('text=Edit');
     await saveEdit(page);
-    assert.match(server.readData('books.csv'), /^Beloved,Toni Morrison,1987,5,2024-02-01,,b2,logs\/books\/beloved\.md\r$/m);
+    assert.match(
+      server.readData('books.csv'),
+      /^Beloved,Toni Morrison,1987,5,2024-02-01,,b2,logs\/books\/beloved\.md\r$/m,
+    );
     assert.ok(existsSync(join(server.dataDir, 'logs/books/beloved.md')));
   });
 });
@@ -207,7 +226,15 @@ test('a movie lookup needs a TMDB key; with one it fills director and year', asy
         ? {
             page: 1,
             results: [
-              { adult: false, id: 949, original_title: 'Heat', poster_path: '/heat.jpg', release_date: '1995-12-15', title: 'Heat', vote_average: 7.9 },
+              {
+                adult: false,
+                id: 949,
+                original_title: 'Heat',
+                poster_path: '/heat.jpg',
+                release_date: '1995-12-15',
+                title: 'Heat',
+                vote_average: 7.9,
+              },
             ],
             total_pages: 1,
             total_results: 1,
@@ -261,26 +288,39 @@ test('a failing relay gives "(Could not generate reaction)" and the movie is sti
       server.readData('logs/movies/solaris.md'),
       `# Solaris – \n- Watched: ${TODAY}\n- Rating: 9/10\n\n## Notes\n(none)\n\n## Reaction\n(Could not generate reaction)`,
     );
-    assert.equal(await page.locator('.media-card', { hasText: 'Solaris' }).locator('.rating-badge').textContent(), '★ 9/10');
+    assert.equal(
+      await page.locator('.media-card', { hasText: 'Solaris' }).locator('.rating-badge').textContent(),
+      '★ 9/10',
+    );
     assert.deepEqual(await toastTexts(page, 'error'), []);
   });
 });
 
 test('refused writes: an error toast with the server error, no success, lists as the server has them', async () => {
-  await withJournal({ books: 'Emma,Jane Austen,1815,4,2024-03-01,,b1,logs/books/emma.md\r\n' }, async ({ server, page, consoleLines }) => {
-    // The table can't be read: the entry write is refused and no log is written.
-    rmSync(join(server.dataDir, 'books.csv'));
-    mkdirSync(join(server.dataDir, 'books.csv'));
-    await addBook(page, 'Persuasion');
-    await page.locator('.toast.error').waitFor();
-    const [message] = await toastTexts(page, 'error');
-    assert.match(message, /^Adding the book failed: .+/);
-    assert.deepEqual(await toastTexts(page, 'success'), []);
-    assert.equal(await page.locator('.modal-title').textContent(), 'Add a New Book', 'the form stays for another try');
-    assert.ok(!existsSync(join(server.dataDir, 'logs/books/persuasion.md')));
-    assert.deepEqual(await page.locator('.card-title').allTextContents(), ['Emma']);
-    assert.ok(consoleLines.some((line) => line.startsWith('Failed to fetch data:')), 'the reload could not read the table');
-  });
+  await withJournal(
+    { books: 'Emma,Jane Austen,1815,4,2024-03-01,,b1,logs/books/emma.md\r\n' },
+    async ({ server, page, consoleLines }) => {
+      // The table can't be read: the entry write is refused and no log is written.
+      rmSync(join(server.dataDir, 'books.csv'));
+      mkdirSync(join(server.dataDir, 'books.csv'));
+      await addBook(page, 'Persuasion');
+      await page.locator('.toast.error').waitFor();
+      const [message] = await toastTexts(page, 'error');
+      assert.match(message, /^Adding the book failed: .+/);
+      assert.deepEqual(await toastTexts(page, 'success'), []);
+      assert.equal(
+        await page.locator('.modal-title').textContent(),
+        'Add a New Book',
+        'the form stays for another try',
+      );
+      assert.ok(!existsSync(join(server.dataDir, 'logs/books/persuasion.md')));
+      assert.deepEqual(await page.locator('.card-title').allTextContents(), ['Emma']);
+      assert.ok(
+        consoleLines.some((line) => line.startsWith('Failed to fetch data:')),
+        'the reload could not read the table',
+      );
+    },
+  );
 
   // A sample entry's log key is not a path under logs/: the server refuses the log.
   await withJournal({}, async ({ server, page }) => {
@@ -293,7 +333,10 @@ test('refused writes: an error toast with the server error, no success, lists as
     assert.match(message, /outside the logs folder/);
     assert.deepEqual(await toastTexts(page, 'success'), []);
     await page.click('.modal-close');
-    assert.equal(await page.locator('.media-card', { hasText: 'Pale Fire' }).locator('.rating-badge').textContent(), '★ 5/5');
+    assert.equal(
+      await page.locator('.media-card', { hasText: 'Pale Fire' }).locator('.rating-badge').textContent(),
+      '★ 5/5',
+    );
     assert.equal(server.readData('books.csv'), BOOK_HEADER);
   });
 });
@@ -304,10 +347,17 @@ test('two books with the same title get two logs', async () => {
       await addBook(page, title);
       await page.locator('.modal').waitFor({ state: 'detached' });
     }
-    assert.deepEqual(readdirSync(join(server.dataDir, 'logs/books')).sort(), ['night_and_day-2.md', 'night_and_day.md']);
+    assert.deepEqual(readdirSync(join(server.dataDir, 'logs/books')).sort(), [
+      'night_and_day-2.md',
+      'night_and_day.md',
+    ]);
     assert.match(server.readData('logs/books/night_and_day.md'), /^# Night and Day – [^]*\nOne\.$/);
     assert.match(server.readData('logs/books/night_and_day-2.md'), /^# NIGHT-AND-DAY – [^]*\nTwo\.$/);
-    const paths = server.readData('books.csv').split('\r\n').slice(1, 3).map((row) => row.split(',').pop());
+    const paths = server
+      .readData('books.csv')
+      .split('\r\n')
+      .slice(1, 3)
+      .map((row) => row.split(',').pop());
     assert.deepEqual(paths, ['logs/books/night_and_day-2.md', 'logs/books/night_and_day.md']);
   });
 });

@@ -40,7 +40,8 @@ export async function startGeminiStandIn(replies) {
       const reply = replies[Math.min(answered, replies.length - 1)];
       answered += 1;
       await gate;
-      const { status, body: answer } = typeof reply === 'string' ? success(reply) : failure(reply.status, reply.message);
+      const { status, body: answer } =
+        typeof reply === 'string' ? success(reply) : failure(reply.status, reply.message);
       response.writeHead(status, { 'Content-Type': 'application/json; charset=UTF-8' });
       response.end(JSON.stringify(answer));
     });

@@ -2,7 +2,13 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { BOOKS, MOVIES } from '../../../frontend/src/pages/collection/collectionKinds.js';
-import { editedEntry, emptyForm, formFromEntry, newEntry, withLookup } from '../../../frontend/src/pages/collection/entryForm.js';
+import {
+  editedEntry,
+  emptyForm,
+  formFromEntry,
+  newEntry,
+  withLookup,
+} from '../../../frontend/src/pages/collection/entryForm.js';
 
 test('defaults: rating 4 for a book, 7 for a movie, the given date', () => {
   assert.deepEqual(emptyForm(BOOKS, '2025-06-01'), {
@@ -28,8 +34,26 @@ test('a new entry takes the fresh id, never the form one, and integer year and r
 });
 
 test('editing keeps id, title, date and path and takes the editable values', () => {
-  const selected = { id: '7', title: 'Heat', director: 'M', year: '1995', my_rating: 9, date_watched: '2020-01-01', recommended_by: 'X', summary_path: 'logs/movies/heat.md' };
-  const form = { ...formFromEntry(selected, '(none)'), title: 'Changed?', date_watched: '1999-01-01', director: 'Michael Mann', year: '', my_rating: 8, recommended_by: undefined, poster: 'p' };
+  const selected = {
+    id: '7',
+    title: 'Heat',
+    director: 'M',
+    year: '1995',
+    my_rating: 9,
+    date_watched: '2020-01-01',
+    recommended_by: 'X',
+    summary_path: 'logs/movies/heat.md',
+  };
+  const form = {
+    ...formFromEntry(selected, '(none)'),
+    title: 'Changed?',
+    date_watched: '1999-01-01',
+    director: 'Michael Mann',
+    year: '',
+    my_rating: 8,
+    recommended_by: undefined,
+    poster: 'p',
+  };
   assert.deepEqual(editedEntry(selected, form, MOVIES), {
     ...selected,
     director: 'Michael Mann',
@@ -50,8 +74,16 @@ test('the form of an entry without a year shows an empty year and the log notes'
 describe('withLookup', () => {
   const typed = { title: 'Emma', author: 'typed', year: '1900', cover: null };
   const cases = [
-    ['found values replace typed ones', { author: 'Jane Austen', year: 1815, cover: 'c' }, { author: 'Jane Austen', year: 1815, cover: 'c' }],
-    ['values not found keep typed ones', { author: '', year: null, cover: null }, { author: 'typed', year: '1900', cover: null }],
+    [
+      'found values replace typed ones',
+      { author: 'Jane Austen', year: 1815, cover: 'c' },
+      { author: 'Jane Austen', year: 1815, cover: 'c' },
+    ],
+    [
+      'values not found keep typed ones',
+      { author: '', year: null, cover: null },
+      { author: 'typed', year: '1900', cover: null },
+    ],
     ['a year without an author', { author: '', year: 1815, cover: null }, { author: 'typed', year: 1815, cover: null }],
   ];
   for (const [name, found, expected] of cases) {

@@ -2,7 +2,13 @@
 // notes read back from it.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { composeLog, freeLogPath, logPathFor, parseNotesFromLog, slugify } from '../../../frontend/src/lib/entryLogs.js';
+import {
+  composeLog,
+  freeLogPath,
+  logPathFor,
+  parseNotesFromLog,
+  slugify,
+} from '../../../frontend/src/lib/entryLogs.js';
 
 describe('slugify and logPathFor', () => {
   const cases = [
@@ -53,7 +59,13 @@ describe('freeLogPath', () => {
 
 describe('composeLog', () => {
   test('a book with notes of two lines', () => {
-    const book = { title: 'Dune', author: 'Frank Herbert', date_finished: '2025-01-02', my_rating: 4, notes: 'Sand.\nSpice.' };
+    const book = {
+      title: 'Dune',
+      author: 'Frank Herbert',
+      date_finished: '2025-01-02',
+      my_rating: 4,
+      notes: 'Sand.\nSpice.',
+    };
     assert.equal(
       composeLog('book', book, 'Line one.\nLine two.'),
       '# Dune – Frank Herbert\n- Finished: 2025-01-02\n- Rating: 4/5\n\n## Notes\nSand.\nSpice.\n\n## Reaction\nLine one.\nLine two.',
@@ -74,7 +86,8 @@ describe('composeLog', () => {
 });
 
 describe('parseNotesFromLog', () => {
-  const log = (notes) => composeLog('book', { title: 'T', author: 'A', date_finished: 'd', my_rating: 3, notes }, 'Reaction.');
+  const log = (notes) =>
+    composeLog('book', { title: 'T', author: 'A', date_finished: 'd', my_rating: 3, notes }, 'Reaction.');
   const cases = [
     ['notes of two lines come back with their line feed', log('first line\nsecond line'), 'first line\nsecond line'],
     ['empty notes come back as "(none)"', log(''), '(none)'],

@@ -21,7 +21,12 @@ describe('fetchBookMeta', () => {
   const cases = [
     [
       'the first match with author, year and cover',
-      { docs: [{ author_name: ['Jane Austen', 'X'], first_publish_year: 1813, cover_i: 14348537 }, { author_name: ['No'] }] },
+      {
+        docs: [
+          { author_name: ['Jane Austen', 'X'], first_publish_year: 1813, cover_i: 14348537 },
+          { author_name: ['No'] },
+        ],
+      },
       { author: 'Jane Austen', year: 1813, cover: 'https://covers.openlibrary.org/b/id/14348537-M.jpg' },
     ],
     [
@@ -29,7 +34,11 @@ describe('fetchBookMeta', () => {
       { docs: [{ first_publish_year: 1813, cover_i: 7 }] },
       { author: '', year: 1813, cover: 'https://covers.openlibrary.org/b/id/7-M.jpg' },
     ],
-    ['zeros and empty lists count as none', { docs: [{ author_name: [], first_publish_year: 0, cover_i: 0 }] }, { author: '', year: null, cover: null }],
+    [
+      'zeros and empty lists count as none',
+      { docs: [{ author_name: [], first_publish_year: 0, cover_i: 0 }] },
+      { author: '', year: null, cover: null },
+    ],
     ['no matches', { numFound: 0, docs: [] }, { author: '', year: null, cover: null }],
     ['a body that is not JSON', () => JSON.parse('<html>'), { author: '', year: null, cover: null }],
   ];

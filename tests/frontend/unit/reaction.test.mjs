@@ -51,7 +51,12 @@ describe('reactionPrompt', () => {
   });
 
   test('a missing year is left out and a missing rating shown as "?", never as null', () => {
-    const prompt = reactionPrompt('book', { title: 'T', author: 'A', year: null, my_rating: 2 }, [{ title: 'X', year: '' }], []);
+    const prompt = reactionPrompt(
+      'book',
+      { title: 'T', author: 'A', year: null, my_rating: 2 },
+      [{ title: 'X', year: '' }],
+      [],
+    );
     assert.match(prompt, /^The book: T by A, rated 2\/5$/m);
     assert.match(prompt, /^X – \?\/5$/m);
   });

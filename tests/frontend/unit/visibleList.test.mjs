@@ -11,7 +11,14 @@ import {
   visibleList,
 } from '../../../frontend/src/pages/collection/visibleList.js';
 
-const BROWSING = { search: '', ratingFilter: null, sort: 'date', viewMode: 'grid', tableSort: 'date_finished', tableSortDir: 'desc' };
+const BROWSING = {
+  search: '',
+  ratingFilter: null,
+  sort: 'date',
+  viewMode: 'grid',
+  tableSort: 'date_finished',
+  tableSortDir: 'desc',
+};
 
 const BOOK_LIST = [
   { id: 'a', title: 'emma', author: 'Jane Austen', year: '1815', my_rating: 4, date_finished: '2024-03-01' },
@@ -33,11 +40,27 @@ describe('visibleList', () => {
     ['the search is not trimmed', { search: 'emma ' }, 'd'],
     ['a chip keeps exact ratings only; 4.5 matches none', { ratingFilter: 4 }, 'da'],
     ['search and chip together', { search: 'e', ratingFilter: 5 }, 'b'],
-    ['table by year ascending: numbers at the start, the rest as 0', { viewMode: 'table', tableSort: 'year', tableSortDir: 'asc' }, 'ceabd'],
-    ['table by year descending keeps the ties at 0 in list order', { viewMode: 'table', tableSort: 'year', tableSortDir: 'desc' }, 'dbace'],
-    ['table by date ascending puts the empty date with 1970-01-01', { viewMode: 'table', tableSortDir: 'asc' }, 'ebcad'],
+    [
+      'table by year ascending: numbers at the start, the rest as 0',
+      { viewMode: 'table', tableSort: 'year', tableSortDir: 'asc' },
+      'ceabd',
+    ],
+    [
+      'table by year descending keeps the ties at 0 in list order',
+      { viewMode: 'table', tableSort: 'year', tableSortDir: 'desc' },
+      'dbace',
+    ],
+    [
+      'table by date ascending puts the empty date with 1970-01-01',
+      { viewMode: 'table', tableSortDir: 'asc' },
+      'ebcad',
+    ],
     ['table by title', { viewMode: 'table', tableSort: 'title', tableSortDir: 'asc' }, 'debac'],
-    ['table by source, all empty, keeps the list order', { viewMode: 'table', tableSort: 'recommended_by', tableSortDir: 'desc' }, 'abcde'],
+    [
+      'table by source, all empty, keeps the list order',
+      { viewMode: 'table', tableSort: 'recommended_by', tableSortDir: 'desc' },
+      'abcde',
+    ],
     ['the grid order has no effect on the table', { viewMode: 'table', sort: 'title' }, 'dabce'],
   ];
   for (const [name, changes, expected] of cases) {
@@ -98,7 +121,10 @@ describe('collectionStats and countText', () => {
   }
 
   test('counts are singular for one only', () => {
-    assert.deepEqual([0, 1, 2].map((count) => countText(count, 'book')), ['0 books', '1 book', '2 books']);
+    assert.deepEqual(
+      [0, 1, 2].map((count) => countText(count, 'book')),
+      ['0 books', '1 book', '2 books'],
+    );
     assert.equal(countText(1, 'movie'), '1 movie');
   });
 });

@@ -25,15 +25,29 @@ export function AddDialog({ kind, dialogs }) {
   );
   return (
     <Modal isOpen={dialogs.showAdd} onClose={dialogs.closeAdd} title={kind.addTitle} footer={footer}>
-      <TextField label="Title" value={form.title} placeholder={kind.titlePlaceholder} onChange={(value) => setField('title', value)} />
+      <TextField
+        label="Title"
+        value={form.title}
+        placeholder={kind.titlePlaceholder}
+        onChange={(value) => setField('title', value)}
+      />
       <button className="btn btn-secondary lookup-button" onClick={dialogs.fetchMeta} disabled={loading}>
         {loading ? 'Fetching...' : kind.lookupButton}
       </button>
       <CreatorAndYear kind={kind} form={form} setField={setField} />
       <RatingField kind={kind} form={form} setField={setField} />
       <div className="form-row">
-        <TextField label={kind.dateLabel} type="date" value={form[kind.dateField]} onChange={(value) => setField(kind.dateField, value)} />
-        <TextField label="Recommended By" value={form.recommended_by} onChange={(value) => setField('recommended_by', value)} />
+        <TextField
+          label={kind.dateLabel}
+          type="date"
+          value={form[kind.dateField]}
+          onChange={(value) => setField(kind.dateField, value)}
+        />
+        <TextField
+          label="Recommended By"
+          value={form.recommended_by}
+          onChange={(value) => setField('recommended_by', value)}
+        />
       </div>
       <NotesField form={form} setField={setField} />
     </Modal>

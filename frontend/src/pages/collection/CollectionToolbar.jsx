@@ -43,7 +43,11 @@ export function CollectionToolbar({ kind, browsing, onChange }) {
       </select>
       <div className="view-toggle">
         {VIEWS.map(([value, glyph]) => (
-          <button key={value} className={value === viewMode ? 'active' : undefined} onClick={() => onChange({ viewMode: value })}>
+          <button
+            key={value}
+            className={value === viewMode ? 'active' : undefined}
+            onClick={() => onChange({ viewMode: value })}
+          >
             {glyph}
           </button>
         ))}

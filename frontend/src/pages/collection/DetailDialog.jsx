@@ -37,7 +37,11 @@ function EntryEdit({ kind, dialogs }) {
   return (
     <>
       <CreatorAndYear kind={kind} form={form} setField={setField} />
-      <TextField label="Recommended By" value={form.recommended_by} onChange={(value) => setField('recommended_by', value)} />
+      <TextField
+        label="Recommended By"
+        value={form.recommended_by}
+        onChange={(value) => setField('recommended_by', value)}
+      />
       <RatingField kind={kind} form={form} setField={setField} />
       <NotesField form={form} setField={setField} rows={5} />
     </>

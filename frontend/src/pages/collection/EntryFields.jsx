@@ -18,7 +18,11 @@ export function TextField({ label, value, onChange, type = 'text', placeholder }
 export function CreatorAndYear({ kind, form, setField }) {
   return (
     <div className="form-row">
-      <TextField label={kind.creatorLabel} value={form[kind.creatorField]} onChange={(value) => setField(kind.creatorField, value)} />
+      <TextField
+        label={kind.creatorLabel}
+        value={form[kind.creatorField]}
+        onChange={(value) => setField(kind.creatorField, value)}
+      />
       <TextField label="Year" type="number" value={form.year} onChange={(value) => setField('year', value)} />
     </div>
   );
@@ -56,7 +60,12 @@ export function NotesField({ form, setField, rows }) {
   return (
     <div className="form-group">
       <label className="form-label">Notes</label>
-      <textarea className="form-input" rows={rows} value={form.notes ?? ''} onChange={(event) => setField('notes', event.target.value)} />
+      <textarea
+        className="form-input"
+        rows={rows}
+        value={form.notes ?? ''}
+        onChange={(event) => setField('notes', event.target.value)}
+      />
     </div>
   );
 }

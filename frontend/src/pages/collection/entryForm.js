@@ -59,6 +59,7 @@ export function withLookup(form, found, kind) {
   const next = { ...form };
   if (found[kind.creatorField]) next[kind.creatorField] = found[kind.creatorField];
   if (found.year !== null && found.year !== undefined) next.year = found.year;
-  if (found[kind.imageField] !== null && found[kind.imageField] !== undefined) next[kind.imageField] = found[kind.imageField];
+  if (found[kind.imageField] !== null && found[kind.imageField] !== undefined)
+    next[kind.imageField] = found[kind.imageField];
   return next;
 }

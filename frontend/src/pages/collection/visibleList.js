@@ -50,7 +50,10 @@ const searchTexts = new WeakMap();
 function lowerCased(entries, creatorField) {
   const known = searchTexts.get(entries);
   if (known?.creatorField === creatorField) return known.texts;
-  const texts = entries.map((entry) => [textKey(entry.title).toLowerCase(), textKey(entry[creatorField]).toLowerCase()]);
+  const texts = entries.map((entry) => [
+    textKey(entry.title).toLowerCase(),
+    textKey(entry[creatorField]).toLowerCase(),
+  ]);
   searchTexts.set(entries, { creatorField, texts });
   return texts;
 }
