@@ -1,5 +1,5 @@
-import { readJson, requestJournal, runSetup } from '../lib/api.js';
-import { withNumericRatings } from '../lib/ratings.js';
+import { runSetup } from '../lib/api.js';
+import { reloadJournal } from './reloadJournal.js';
 
 // The onboarding completion handler: set up the folder, show the frame, then load the new
 // folder's journal as it is (an empty list stays empty: no samples).
@@ -12,13 +12,7 @@ export function createSetupCompletion(state) {
       state.setDataPath(path);
       state.setOnboarded(true);
 
-      const answers = await requestJournal(['books', 'movies', 'logs']);
-      const books = await readJson(answers.books);
-      if (books) state.setBooks(withNumericRatings(books));
-      const movies = await readJson(answers.movies);
-      if (movies) state.setMovies(withNumericRatings(movies));
-      const logs = await readJson(answers.logs);
-      if (logs) state.setLogs(logs);
+      await reloadJournal(state);
     } catch (error) {
       console.error('Setup error:', error);
     }

@@ -38,19 +38,24 @@ export function runSetup(userName, dataPath) {
   return postJson('/api/setup', { userName, dataPath });
 }
 
+// Asks the AI relay: { model, max_tokens, system, messages }; the caller reads the answer.
 export function askRelay(body) {
   return postJson('/api/messages', body);
 }
 
+// Makes the stored book table exactly `books`, in their order, in one request.
 export function importBooks(books) {
   return postJson('/api/books', { action: 'import', books });
 }
 
+// What a refused answer says: the `error` member of its body, else its status.
 export async function refusalText(answer) {
   try {
     const body = await answer.json();
     if (body && typeof body.error === 'string') return body.error;
-  } catch {}
+  } catch {
+    // A body that isn't JSON says nothing more than the status.
+  }
   return `status ${answer.status}`;
 }
 

@@ -1,5 +1,10 @@
 import { PageSkeleton } from '../../components/PageSkeleton.jsx';
+import { BackupSection } from './BackupSection.jsx';
+import { DataDirectorySection } from './DataDirectorySection.jsx';
+import { ImportSection } from './ImportSection.jsx';
+import { ProviderSection } from './ProviderSection.jsx';
 
+// Provider and keys, the Goodreads import, name and data folder, and the backup.
 export function SettingsPage() {
   return (
     <PageSkeleton
@@ -7,6 +12,11 @@ export function SettingsPage() {
       title="Settings"
       emphasis="Settings"
       subtitle="Configure your Quillora experience"
-    />
+    >
+      <ProviderSection />
+      <ImportSection />
+      <DataDirectorySection />
+      <BackupSection />
+    </PageSkeleton>
   );
 }

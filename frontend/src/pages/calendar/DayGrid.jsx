@@ -1,0 +1,32 @@
+import { buildDayGrid, cellEmojis, WEEKDAY_LABELS } from '../../lib/calendar.js';
+
+function cellClass(cell) {
+  const classes = ['calendar-cell'];
+  if (cell.outside) classes.push('outside');
+  if (cell.books || cell.movies) classes.push('has-items');
+  if (cell.today) classes.push('today');
+  return classes.join(' ');
+}
+
+// The 30-day window as Monday-to-Sunday weeks, the days around it dimmed.
+export function DayGrid({ now, timeZone, activity }) {
+  return (
+    <div className="calendar-grid">
+      {WEEKDAY_LABELS.map((label) => (
+        <div key={label} className="calendar-header-cell">
+          {label}
+        </div>
+      ))}
+      {buildDayGrid(now, timeZone, activity).map((cell, index) => (
+        <div key={index} className={cellClass(cell)}>
+          <div className="calendar-day">
+            {cell.monthLabel && <span className="calendar-month">{cell.monthLabel}</span>}
+            {cell.monthLabel && ' '}
+            {cell.day}
+          </div>
+          <div className="calendar-emojis">{cellEmojis(cell)}</div>
+        </div>
+      ))}
+    </div>
+  );
+}

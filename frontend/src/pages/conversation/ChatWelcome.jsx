@@ -1,0 +1,30 @@
+import { LOGO_SRC } from '../../components/QuilloraIcon.jsx';
+
+const SUGGESTIONS = [
+  'What should I read next?',
+  "What's my favorite director?",
+  'Recommend something different',
+  'My highest rated books',
+];
+
+// Shown while the conversation is empty; a suggestion is sent as it reads.
+export function ChatWelcome({ userName, onSuggestion }) {
+  return (
+    <div className="chat-welcome">
+      <div className="chat-welcome-icon">
+        <img src={LOGO_SRC} alt="Quillora" width={64} height={64} />
+      </div>
+      <div className="chat-welcome-title">Welcome to Quillora{userName ? `, ${userName}` : ''}</div>
+      <div className="chat-welcome-text">
+        Ask about your books and movies, request recommendations, or explore your reading patterns.
+      </div>
+      <div className="chat-suggestions">
+        {SUGGESTIONS.map((text) => (
+          <button key={text} className="chat-suggestion" onClick={() => onSuggestion(text)}>
+            {text}
+          </button>
+        ))}
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,79 @@
+import { useRef, useState } from 'react';
+import { Checkbox } from '../../components/Checkbox.jsx';
+import { Modal } from '../../components/Modal.jsx';
+import { RadioGroup } from './RadioGroup.jsx';
+import { SettingsSection } from './SettingsSection.jsx';
+import { useGoodreadsImport } from './useGoodreadsImport.js';
+
+const MODES = [
+  { value: 'append', label: 'Append' },
+  { value: 'replace', label: 'Replace' },
+];
+
+function ReplaceDialog({ count, onAnswer }) {
+  const books = count === 1 ? '1 stored book' : `${count} stored books`;
+  return (
+    <Modal
+      isOpen
+      onClose={() => onAnswer(false)}
+      title="Replace your books?"
+      footer={
+        <>
+          <button className="btn btn-secondary" onClick={() => onAnswer(false)}>
+            Cancel
+          </button>
+          <button className="btn btn-primary" onClick={() => onAnswer(true)}>
+            Replace
+          </button>
+        </>
+      }
+    >
+      <p className="settings-confirm">
+        Importing in Replace mode removes {books} from your journal and keeps only the imported books.
+      </p>
+    </Modal>
+  );
+}
+
+// Upload box, options and progress of the Goodreads import.
+export function ImportSection() {
+  const [fillMeta, setFillMeta] = useState(false);
+  const [removeDups, setRemoveDups] = useState(true);
+  const [mode, setMode] = useState('append');
+  const fileRef = useRef(null);
+  const { importing, progress, confirmation, answer, handleFile } = useGoodreadsImport({ fillMeta, removeDups, mode });
+
+  return (
+    <SettingsSection
+      title="📥 Import Goodreads"
+      desc="Upload a Goodreads review.json export to import your reading history."
+    >
+      <div className="file-upload" onClick={() => fileRef.current.click()}>
+        <div className="file-upload-icon">📁</div>
+        <div className="file-upload-text">Click to upload review.json</div>
+      </div>
+      <input
+        ref={fileRef}
+        type="file"
+        accept=".json"
+        hidden
+        onChange={(event) => handleFile(event.target)}
+      />
+      <div className="import-options">
+        <Checkbox checked={fillMeta} onChange={setFillMeta} label="Fill metadata & covers from Open Library" />
+        <Checkbox checked={removeDups} onChange={setRemoveDups} label="Remove duplicates by title" />
+      </div>
+      <div className="import-mode">
+        <div className="form-label">Import Mode</div>
+        <RadioGroup options={MODES} value={mode} onChange={setMode} />
+      </div>
+      {importing && (
+        <div className="loading import-progress">
+          <span className="spinner" />
+          {progress ? `Importing ${progress}...` : 'Importing...'}
+        </div>
+      )}
+      {confirmation && <ReplaceDialog count={confirmation.count} onAnswer={answer} />}
+    </SettingsSection>
+  );
+}

@@ -1,0 +1,39 @@
+import { useApp } from '../../app/AppContext.js';
+import { RadioGroup } from './RadioGroup.jsx';
+import { SettingsSection } from './SettingsSection.jsx';
+import { TextField } from './TextField.jsx';
+
+const PROVIDERS = [
+  { value: 'gemini', label: 'Gemini Flash Lite 2.0' },
+  { value: 'anthropic', label: 'Claude Sonnet' },
+];
+
+// Provider and AI keys live in the shared state, which stores and sends every change.
+export function ProviderSection() {
+  const { aiProvider, setAiProvider, geminiKey, setGeminiKey, anthropicKey, setAnthropicKey, tmdbKey, setTmdbKey } =
+    useApp();
+  return (
+    <>
+      <SettingsSection title="🤖 AI Provider" desc="Choose which AI model to use for reactions and conversations.">
+        <RadioGroup className="settings-provider" options={PROVIDERS} value={aiProvider} onChange={setAiProvider} />
+        <TextField label="Gemini API Key" type="password" value={geminiKey} onChange={setGeminiKey} placeholder="AIza..." />
+        <TextField
+          label="Anthropic API Key"
+          type="password"
+          value={anthropicKey}
+          onChange={setAnthropicKey}
+          placeholder="sk-ant-..."
+        />
+      </SettingsSection>
+      <SettingsSection title="🔑 Other API Keys" desc="Configure keys for metadata lookup.">
+        <TextField
+          label="TMDB API Key"
+          type="password"
+          value={tmdbKey}
+          onChange={setTmdbKey}
+          placeholder="For movie metadata"
+        />
+      </SettingsSection>
+    </>
+  );
+}

@@ -1,0 +1,77 @@
+import { useRef, useState } from 'react';
+import { useApp } from '../../app/AppContext.js';
+import { importBooks, readJson, refusalText, requestJournal } from '../../lib/api.js';
+import { combineImport, readReviews } from '../../lib/goodreads.js';
+import { fetchBookMeta } from '../../lib/metadata.js';
+
+async function storedBookCount() {
+  const { books } = await requestJournal(['books']);
+  const rows = await readJson(books);
+  if (!rows) throw new Error(await refusalText(books));
+  return rows.length;
+}
+
+// The Goodreads import. The new book list is stored in one request and shown only once the
+// data server has taken it; in "replace" mode the user first confirms how many stored books
+// go. `confirmation` ({ count }) is set while that question is open and `answer` settles it.
+export function useGoodreadsImport({ fillMeta, removeDups, mode }) {
+  const { books, setBooks, addToast } = useApp();
+  const [importing, setImporting] = useState(false);
+  const [progress, setProgress] = useState(null);
+  const [confirmation, setConfirmation] = useState(null);
+  const settle = useRef(null);
+
+  const confirmReplace = (count) =>
+    new Promise((resolve) => {
+      settle.current = resolve;
+      setConfirmation({ count });
+    });
+  const answer = (confirmed) => {
+    setConfirmation(null);
+    settle.current?.(confirmed);
+    settle.current = null;
+  };
+
+  const runImport = async (file) => {
+    const reviews = readReviews(await file.text());
+    if (!reviews.length) {
+      addToast('No read books found', 'error');
+      return;
+    }
+    if (mode === 'replace') {
+      const count = await storedBookCount();
+      if (count > 0 && !(await confirmReplace(count))) return;
+    }
+    const result = await combineImport({
+      books,
+      reviews,
+      mode,
+      removeDups,
+      fetchMeta: fillMeta ? fetchBookMeta : null,
+      onProgress: fillMeta ? (done, total) => setProgress(`${done}/${total}`) : undefined,
+    });
+    const stored = await importBooks(result.books);
+    if (!stored.ok) throw new Error(await refusalText(stored));
+    setBooks(result.books);
+    addToast(`Imported ${result.imported} books`, 'success');
+  };
+
+  // Called with the file input once a file has been chosen; clears it at the end so that the
+  // same file can be chosen again.
+  const handleFile = async (input) => {
+    const file = input.files?.[0];
+    if (!file) return;
+    setImporting(true);
+    try {
+      await runImport(file);
+    } catch (error) {
+      addToast(`Import failed: ${error.message}`, 'error');
+    } finally {
+      setImporting(false);
+      setProgress(null);
+      input.value = '';
+    }
+  };
+
+  return { importing, progress, confirmation, answer, handleFile };
+}
