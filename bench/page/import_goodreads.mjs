@@ -96,7 +96,9 @@ async function main() {
   console.log('| Span | median | min | max |');
   console.log('|---|---|---|---|');
   console.log(`| file chosen to toast, in the page | ${ms(inPage.median)} | ${ms(inPage.min)} | ${ms(inPage.max)} |`);
-  console.log(`| file handed to the browser to toast seen by the driver | ${ms(wall.median)} | ${ms(wall.min)} | ${ms(wall.max)} |`);
+  console.log(
+    `| file handed to the browser to toast seen by the driver | ${ms(wall.median)} | ${ms(wall.min)} | ${ms(wall.max)} |`,
+  );
   console.log('');
   // The user's view: from choosing the file to reading the toast.
   const verdict = inPage.median <= TARGET_MS ? 'met' : 'MISSED';

@@ -71,7 +71,9 @@ test('the month and year views, and the years field', async () => {
     assert.equal(await page.locator('.calendar-tab.active').textContent(), '12 Months');
     const cards = page.locator('.month-card');
     assert.equal(await cards.count(), 12);
-    const label = await page.evaluate(() => new Date().toLocaleDateString('en-US', { month: 'short', year: 'numeric' }));
+    const label = await page.evaluate(() =>
+      new Date().toLocaleDateString('en-US', { month: 'short', year: 'numeric' }),
+    );
     assert.equal(await cards.last().locator('.month-name').textContent(), label);
     assert.equal(await cards.last().locator('.month-stats').textContent(), '📚 1');
     const empty = cards.first().locator('.month-stats span');
@@ -89,8 +91,14 @@ test('the month and year views, and the years field', async () => {
     await field.fill('5');
     const years = await page.locator('.year-number').allTextContents();
     const thisYear = new Date().getUTCFullYear();
-    assert.deepEqual(years.map(Number), [0, 1, 2, 3, 4].map((back) => thisYear - back));
-    assert.deepEqual(await page.locator('.year-card >> nth=4').locator('.year-stat-count').allTextContents(), ['0', '0']);
+    assert.deepEqual(
+      years.map(Number),
+      [0, 1, 2, 3, 4].map((back) => thisYear - back),
+    );
+    assert.deepEqual(await page.locator('.year-card >> nth=4').locator('.year-stat-count').allTextContents(), [
+      '0',
+      '0',
+    ]);
     await keepScreenshot(page, 'calendar-years');
   } finally {
     await context.close();

@@ -49,7 +49,10 @@ async function openConversation() {
   return { page, sent };
 }
 
-const bubbles = (page) => page.locator('.chat-messages > .chat-message').evaluateAll((nodes) => nodes.map((node) => [node.className, node.textContent]));
+const bubbles = (page) =>
+  page
+    .locator('.chat-messages > .chat-message')
+    .evaluateAll((nodes) => nodes.map((node) => [node.className, node.textContent]));
 
 test('three turns: a suggestion, then typed messages; the third request carries five messages', async () => {
   const { page, sent } = await openConversation();
@@ -106,8 +109,12 @@ test('three turns: a suggestion, then typed messages; the third request carries 
   assert.match(gemini.prompts[2], /^System: You are quillora/);
   assert.ok(gemini.prompts[2].endsWith('User: And a film?\n\n'));
   // A line break inside a message shows as a space.
-  const shown = await page.locator('.chat-message.user >> nth=1').evaluate((node) => node.getBoundingClientRect().height);
-  const single = await page.locator('.chat-message.user >> nth=2').evaluate((node) => node.getBoundingClientRect().height);
+  const shown = await page
+    .locator('.chat-message.user >> nth=1')
+    .evaluate((node) => node.getBoundingClientRect().height);
+  const single = await page
+    .locator('.chat-message.user >> nth=2')
+    .evaluate((node) => node.getBoundingClientRect().height);
   assert.equal(shown, single);
   await keepScreenshot(page, 'conversation-three-turns');
 });
@@ -138,7 +145,10 @@ test('Shift+Enter adds a line; nothing is sent while a reply is awaited', async 
   release();
   await page.locator('.chat-message.assistant:has-text("Later answer")').waitFor();
   assert.equal(await thinking.count(), 0);
-  assert.deepEqual(sent.map((body) => body.messages.at(-1).content), ['first line\nsecond line']);
+  assert.deepEqual(
+    sent.map((body) => body.messages.at(-1).content),
+    ['first line\nsecond line'],
+  );
 });
 
 test('a reply that arrives after leaving the page is dropped; coming back starts afresh', async () => {
@@ -153,7 +163,10 @@ test('a reply that arrives after leaving the page is dropped; coming back starts
   await page.locator('.chat-welcome').waitFor();
   assert.equal(await page.locator('.chat-message').count(), 0);
   assert.equal(sent.length, 1);
-  assert.deepEqual(opened.consoleLines.filter((line) => line.startsWith('page error')), []);
+  assert.deepEqual(
+    opened.consoleLines.filter((line) => line.startsWith('page error')),
+    [],
+  );
 });
 
 test('the relay\'s refusal reads "Sorry, something went wrong."; no server gives "Error: "', async () => {

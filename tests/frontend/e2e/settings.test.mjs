@@ -76,7 +76,9 @@ test('the five sections, provider radios and masked keys bound to the settings f
     await page.fill('input[placeholder="sk-ant-..."]', 'sk-ant-test');
     await page.fill('input[placeholder="For movie metadata"]', 'tmdb-test');
     assert.deepEqual(
-      await page.locator('.settings-section input').evaluateAll((inputs) => inputs.slice(0, 3).map((input) => input.type)),
+      await page
+        .locator('.settings-section input')
+        .evaluateAll((inputs) => inputs.slice(0, 3).map((input) => input.type)),
       ['password', 'password', 'password'],
     );
     await page.locator('.sidebar-footer:has-text("Claude connected")').waitFor();
@@ -92,7 +94,8 @@ test('an append import is stored in one request and survives a reload', async ()
   await withSettings(async ({ server, page }) => {
     const posts = [];
     page.on('request', (request) => {
-      if (request.method() === 'POST' && new URL(request.url()).pathname === '/api/books') posts.push(request.postDataJSON());
+      if (request.method() === 'POST' && new URL(request.url()).pathname === '/api/books')
+        posts.push(request.postDataJSON());
     });
     await page.setInputFiles('input[type=file]', REVIEW_FILE);
     await toast(page, 'Imported 6 books');
@@ -145,7 +148,11 @@ test('a replace import asks first, naming how many stored books go', async () =>
 test('files without read reviews, broken files and a refused store change nothing', async () => {
   await withSettings(async ({ server, page }) => {
     const upload = (text) =>
-      page.setInputFiles('input[type=file]', { name: 'review.json', mimeType: 'application/json', buffer: Buffer.from(text) });
+      page.setInputFiles('input[type=file]', {
+        name: 'review.json',
+        mimeType: 'application/json',
+        buffer: Buffer.from(text),
+      });
     await upload('[{"book": "Stoner", "read_status": "to-read"}]');
     await toast(page, 'No read books found');
     await upload('{"book": "Stoner"}');
@@ -191,28 +198,60 @@ test('"Fill metadata" shows the import\'s progress and fills from Open Library',
       const title = new URL(lookup.request().url()).searchParams.get('title');
       await lookup.fulfill({
         contentType: 'application/json',
-        body: JSON.stringify({ docs: [{ author_name: [`Author of ${title.trim()}`], first_publish_year: 2000 + done, cover_i: 7 }] }),
+        body: JSON.stringify({
+          docs: [{ author_name: [`Author of ${title.trim()}`], first_publish_year: 2000 + done, cover_i: 7 }],
+        }),
       });
     }
     await toast(page, 'Imported 6 books');
     assert.equal(await loading.count(), 0);
     const { backup } = await downloadBackup(page);
     const piranesi = backup.books.find((book) => book.title === 'Piranesi');
-    assert.deepEqual([piranesi.author, piranesi.year, piranesi.cover], ['Author of Piranesi', 2000, 'https://covers.openlibrary.org/b/id/7-M.jpg']);
+    assert.deepEqual(
+      [piranesi.author, piranesi.year, piranesi.cover],
+      ['Author of Piranesi', 2000, 'https://covers.openlibrary.org/b/id/7-M.jpg'],
+    );
   });
 });
 
-test('the backup holds exactly the page\'s lists and logs, indented by two spaces', async () => {
+test("the backup holds exactly the page's lists and logs, indented by two spaces", async () => {
   await withSettings(async ({ page }) => {
     const { text, backup } = await downloadBackup(page);
     await toast(page, 'Backup downloaded');
     assert.deepEqual(backup, {
       books: [
-        { title: 'Dune', author: 'Frank Herbert', year: '1965', my_rating: 5, date_finished: '2024-01-02', recommended_by: 'Friend', id: '1', summary_path: 'logs/books/dune.md' },
-        { title: 'Blood Meridian', author: 'Cormac McCarthy', year: '1985', my_rating: 4, date_finished: '2023-05-06', recommended_by: '', id: '2', summary_path: '' },
+        {
+          title: 'Dune',
+          author: 'Frank Herbert',
+          year: '1965',
+          my_rating: 5,
+          date_finished: '2024-01-02',
+          recommended_by: 'Friend',
+          id: '1',
+          summary_path: 'logs/books/dune.md',
+        },
+        {
+          title: 'Blood Meridian',
+          author: 'Cormac McCarthy',
+          year: '1985',
+          my_rating: 4,
+          date_finished: '2023-05-06',
+          recommended_by: '',
+          id: '2',
+          summary_path: '',
+        },
       ],
       movies: [
-        { title: 'Stalker', director: 'Andrei Tarkovsky', year: '1979', my_rating: 9, date_watched: '2024-02-03', recommended_by: '', id: '1', summary_path: 'logs/movies/stalker.md' },
+        {
+          title: 'Stalker',
+          director: 'Andrei Tarkovsky',
+          year: '1979',
+          my_rating: 9,
+          date_watched: '2024-02-03',
+          recommended_by: '',
+          id: '1',
+          summary_path: 'logs/movies/stalker.md',
+        },
       ],
       logs: { 'logs/books/dune.md': '# Dune – Frank Herbert\n' },
     });
@@ -249,7 +288,10 @@ test('a new data folder through "Save Changes" reloads the lists from it', async
     assert.match(readFileSync(join(other, '.env'), 'utf8'), /^USER_NAME=Ada L\. $/m);
 
     const { backup } = await downloadBackup(page);
-    assert.deepEqual(backup.books.map((book) => [book.title, book.my_rating]), [['Other Book', 3]]);
+    assert.deepEqual(
+      backup.books.map((book) => [book.title, book.my_rating]),
+      [['Other Book', 3]],
+    );
     assert.deepEqual(backup.movies, [], 'an empty table stays empty: no samples');
     assert.deepEqual(backup.logs, {});
   });

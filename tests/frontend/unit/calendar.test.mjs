@@ -25,8 +25,30 @@ describe('30-day grid', () => {
     ['a Monday: six dimmed days on each side', '2025-12-15T12:00:00Z', 'UTC', 42, 10, 21, 15, '2025-12-15', 6, 6],
     ['a Sunday: today is the last cell', '2025-12-14T12:00:00Z', 'UTC', 35, 10, 14, 14, '2025-12-14', 5, 0],
     ['a Wednesday', '2025-12-17T08:00:00Z', 'UTC', 35, 17, 21, 17, '2025-12-17', 1, 4],
-    ['west of UTC in the evening: keys run a day ahead', '2025-12-15T05:00:00Z', 'America/Los_Angeles', 35, 10, 14, 14, '2025-12-15', 5, 0],
-    ['east of UTC in the early morning: keys run a day behind', '2025-11-30T20:00:00Z', 'Asia/Tokyo', 42, 27, 7, 1, '2025-11-30', 6, 6],
+    [
+      'west of UTC in the evening: keys run a day ahead',
+      '2025-12-15T05:00:00Z',
+      'America/Los_Angeles',
+      35,
+      10,
+      14,
+      14,
+      '2025-12-15',
+      5,
+      0,
+    ],
+    [
+      'east of UTC in the early morning: keys run a day behind',
+      '2025-11-30T20:00:00Z',
+      'Asia/Tokyo',
+      42,
+      27,
+      7,
+      1,
+      '2025-11-30',
+      6,
+      6,
+    ],
   ];
   for (const [name, now, zone, count, firstDay, lastDay, todayDay, todayKey, before, after] of cases) {
     test(name, () => {
@@ -47,7 +69,7 @@ describe('30-day grid', () => {
     });
   }
 
-  test('a month\'s first day carries its label; other days none', () => {
+  test("a month's first day carries its label; other days none", () => {
     const cells = grid('2025-12-15T12:00:00Z', 'UTC');
     const labelled = cells.filter((cell) => cell.monthLabel);
     assert.deepEqual(
@@ -78,7 +100,11 @@ describe('30-day grid', () => {
     assert.equal(cellEmojis(byKey['2025-12-15']), '📚📚🍿');
     assert.deepEqual([byKey['2025-11-11'].books, byKey['2025-11-11'].outside], [1, true]);
     assert.deepEqual([byKey['2025-12-16'].movies, byKey['2025-12-16'].outside], [1, true]);
-    assert.equal(cells.reduce((sum, cell) => sum + cell.books + cell.movies, 0), 6, 'the empty date counts nowhere');
+    assert.equal(
+      cells.reduce((sum, cell) => sum + cell.books + cell.movies, 0),
+      6,
+      'the empty date counts nowhere',
+    );
   });
 
   test('an entry dated today by the UTC clock shows on the cell marked today', () => {

@@ -28,7 +28,7 @@ describe('readReviews', () => {
   });
 });
 
-test('each review becomes a book with the journal\'s members, in order', async () => {
+test("each review becomes a book with the journal's members, in order", async () => {
   const { books, imported } = await combineImport({ books: [], reviews: REVIEWS, mode: 'replace', removeDups: false });
   assert.equal(imported, 6);
   assert.deepEqual(books[0], {
@@ -60,12 +60,7 @@ describe('modes and duplicates', () => {
     [
       'append counts on from the largest id and drops later duplicates, imported ones included',
       { books: SIX_BOOKS, mode: 'append', removeDups: true },
-      [
-        ...summary(SIX_BOOKS),
-        ['7', 'Piranesi'],
-        ['9', 'Middlemarch'],
-        ['10', ''],
-      ],
+      [...summary(SIX_BOOKS), ['7', 'Piranesi'], ['9', 'Middlemarch'], ['10', '']],
     ],
     [
       'append without duplicate removal keeps every book',

@@ -23,7 +23,12 @@ export function CalendarPage() {
   const timeZone = localTimeZone();
 
   return (
-    <PageSkeleton eyebrow="Timeline" title="Your Calendar" emphasis="Calendar" subtitle="A chronicle of stories consumed">
+    <PageSkeleton
+      eyebrow="Timeline"
+      title="Your Calendar"
+      emphasis="Calendar"
+      subtitle="A chronicle of stories consumed"
+    >
       <div className="calendar-tabs">
         {VIEWS.map(({ id, label }) => (
           <button key={id} className={view === id ? 'calendar-tab active' : 'calendar-tab'} onClick={() => setView(id)}>

@@ -52,13 +52,7 @@ export function ImportSection() {
         <div className="file-upload-icon">📁</div>
         <div className="file-upload-text">Click to upload review.json</div>
       </div>
-      <input
-        ref={fileRef}
-        type="file"
-        accept=".json"
-        hidden
-        onChange={(event) => handleFile(event.target)}
-      />
+      <input ref={fileRef} type="file" accept=".json" hidden onChange={(event) => handleFile(event.target)} />
       <div className="import-options">
         <Checkbox checked={fillMeta} onChange={setFillMeta} label="Fill metadata & covers from Open Library" />
         <Checkbox checked={removeDups} onChange={setRemoveDups} label="Remove duplicates by title" />

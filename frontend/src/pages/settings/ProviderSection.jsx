@@ -16,7 +16,13 @@ export function ProviderSection() {
     <>
       <SettingsSection title="🤖 AI Provider" desc="Choose which AI model to use for reactions and conversations.">
         <RadioGroup className="settings-provider" options={PROVIDERS} value={aiProvider} onChange={setAiProvider} />
-        <TextField label="Gemini API Key" type="password" value={geminiKey} onChange={setGeminiKey} placeholder="AIza..." />
+        <TextField
+          label="Gemini API Key"
+          type="password"
+          value={geminiKey}
+          onChange={setGeminiKey}
+          placeholder="AIza..."
+        />
         <TextField
           label="Anthropic API Key"
           type="password"
