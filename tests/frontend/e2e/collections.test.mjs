@@ -332,6 +332,7 @@ test('refused writes: an error toast with the server error, no success, lists as
     const [message] = await toastTexts(page, 'error');
     assert.match(message, /outside the logs folder/);
     assert.deepEqual(await toastTexts(page, 'success'), []);
+    assert.equal(await page.locator('text=Save & Refresh').count(), 1, 'the edit form stays for another try');
     await page.click('.modal-close');
     assert.equal(
       await page.locator('.media-card', { hasText: 'Pale Fire' }).locator('.rating-badge').textContent(),

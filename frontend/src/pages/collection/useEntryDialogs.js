@@ -32,6 +32,7 @@ export function useEntryDialogs(kind, app) {
     setLoading(true);
     const { entryWritten } = await addEntry(flow(), form);
     setLoading(false);
+    // Once the entry is stored another add would store it twice, so the form is done with.
     if (!entryWritten) return;
     setShowAdd(false);
     reset();
@@ -46,11 +47,12 @@ export function useEntryDialogs(kind, app) {
   const update = async () => {
     if (!selected) return;
     setLoading(true);
-    const { entryWritten, entry } = await updateEntry(flow(), selected, form);
+    const { entryWritten, logWritten, entry } = await updateEntry(flow(), selected, form);
     setLoading(false);
-    if (!entryWritten) return;
-    setEdit(false);
-    setSelected(entry);
+    // The stored entry holds the log path it was given, which a retry must keep.
+    if (entryWritten) setSelected(entry);
+    // After a refusal the form stays as typed; saving again rewrites both, so a retry is safe.
+    if (logWritten) setEdit(false);
   };
 
   return {
