@@ -80,6 +80,9 @@ export async function startJournalServer({ files = {}, webRoot = PAGE_DIR } = {}
     stdio: ['ignore', 'pipe', 'pipe'],
   });
   child.stderr.resume();
+  // A test run that dies before stop() must not leave its server listening.
+  const killOnExit = () => child.kill('SIGKILL');
+  process.once('exit', killOnExit);
   await waitForStart(child);
   const url = `http://localhost:${port}`;
   await waitUntilListening(url);
@@ -93,6 +96,7 @@ export async function startJournalServer({ files = {}, webRoot = PAGE_DIR } = {}
     readData: (name) => readFileSync(join(dataDir, name), 'utf8'),
     writeData: (name, content) => writeFileSync(join(dataDir, name), content),
     async stop() {
+      process.off('exit', killOnExit);
       if (child.exitCode === null) {
         const exited = new Promise((resolve) => child.once('exit', resolve));
         child.kill('SIGKILL');
