@@ -82,11 +82,13 @@ test('the five sections, provider radios and masked keys bound to the settings f
       ['password', 'password', 'password'],
     );
     await page.locator('.sidebar-footer:has-text("Claude connected")').waitFor();
-    await page.waitForTimeout(300);
-    const settings = server.readData('.env');
-    assert.match(settings, /^AI_PROVIDER=anthropic$/m);
-    assert.match(settings, /^ANTHROPIC_API_KEY=sk-ant-test$/m);
-    assert.match(settings, /^TMDB_API_KEY=tmdb-test$/m);
+    // The sends are not awaited by the page; the file shows them once the server has them.
+    const expected = [/^AI_PROVIDER=anthropic$/m, /^ANTHROPIC_API_KEY=sk-ant-test$/m, /^TMDB_API_KEY=tmdb-test$/m];
+    for (let attempt = 0; attempt < 50; attempt += 1) {
+      if (expected.every((line) => line.test(server.readData('.env')))) break;
+      await page.waitForTimeout(100);
+    }
+    for (const line of expected) assert.match(server.readData('.env'), line);
   });
 });
 
