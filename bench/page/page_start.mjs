@@ -13,13 +13,13 @@ import { BOOK_HEADER, MOVIE_HEADER, PAGE_DIR, startJournalServer } from '../../t
 const TARGET_MS = 250;
 const BLANK_HTML = '<!DOCTYPE html><html lang="en"><head><meta charset="UTF-8"><title>blank</title></head><body></body></html>';
 
-// Runs in the page before its own scripts: records when the screen's condition first holds,
-// then the end of the frame that paints it.
-function recordFirstScreen(kind) {
-  const ready =
-    kind === 'page'
-      ? () => document.querySelectorAll('.media-card').length === 6
-      : () => document.readyState !== 'loading';
+// Runs in every document before its own scripts: records when the screen's condition first
+// holds, then the end of the frame that paints it. The blank page's condition is the parsed
+// document; the page's, the six sample books' cards.
+function recordFirstScreen() {
+  const ready = location.pathname.endsWith('blank.html')
+    ? () => document.readyState !== 'loading'
+    : () => document.querySelectorAll('.media-card').length === 6;
   let seen = false;
   const check = () => {
     if (seen || !ready()) return;
@@ -30,24 +30,30 @@ function recordFirstScreen(kind) {
   document.addEventListener('DOMContentLoaded', check);
 }
 
-async function measure(browser, url, kind) {
+// One tab serves every run: a new tab or context makes Chromium build its own browser-UI pages
+// at the same time, which would be measured too. The cache is emptied before each load.
+async function openTab(browser) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
-  try {
-    await context.addInitScript(recordFirstScreen, kind);
-    const page = await context.newPage();
-    await page.goto(url);
-    await page.waitForFunction(() => window.__firstScreenMs !== undefined, null, { timeout: 15000 });
-    return await page.evaluate(() => ({
-      firstScreen: window.__firstScreenMs,
-      domContentLoaded: performance.getEntriesByType('navigation')[0].domContentLoadedEventEnd,
-      fonts: performance
-        .getEntriesByType('resource')
-        .filter((entry) => entry.name.endsWith('.woff2'))
-        .map((entry) => entry.name.split('/').pop()),
-    }));
-  } finally {
-    await context.close();
-  }
+  await context.addInitScript(recordFirstScreen);
+  const page = await context.newPage();
+  const devtools = await context.newCDPSession(page);
+  await devtools.send('Network.enable');
+  return { context, page, devtools };
+}
+
+async function measure({ page, devtools }, url) {
+  await page.goto('about:blank');
+  await devtools.send('Network.clearBrowserCache');
+  await page.goto(url);
+  await page.waitForFunction(() => window.__firstScreenMs !== undefined, null, { timeout: 15000 });
+  return page.evaluate(() => ({
+    firstScreen: window.__firstScreenMs,
+    domContentLoaded: performance.getEntriesByType('navigation')[0].domContentLoadedEventEnd,
+    fonts: performance
+      .getEntriesByType('resource')
+      .filter((entry) => entry.name.endsWith('.woff2'))
+      .map((entry) => entry.name.split('/').pop()),
+  }));
 }
 
 function summary(values) {
@@ -84,13 +90,14 @@ async function main() {
   const browser = await launchBrowser();
   const results = { page: [], blank: [] };
   try {
+    const tab = await openTab(browser);
     // One unmeasured load of each warms the browser process and the disk cache.
-    await measure(browser, `${server.url}/blank.html`, 'blank');
-    await measure(browser, `${server.url}/`, 'page');
+    await measure(tab, `${server.url}/blank.html`);
+    await measure(tab, `${server.url}/`);
     // Alternating the two keeps a passing disturbance from weighing on one side only.
     for (let run = 0; run < runs; run += 1) {
-      results.blank.push(await measure(browser, `${server.url}/blank.html`, 'blank'));
-      results.page.push(await measure(browser, `${server.url}/`, 'page'));
+      results.blank.push(await measure(tab, `${server.url}/blank.html`));
+      results.page.push(await measure(tab, `${server.url}/`));
     }
   } finally {
     await browser.close();
@@ -105,7 +112,7 @@ async function main() {
   const { script, style, fonts } = sizes();
   const fetched = results.page[0].fonts;
 
-  console.log(`# Page start (${runs} runs each, cold cache per run)`);
+  console.log(`# Page start (${runs} runs each, cache emptied before each run)`);
   console.log(`machine: ${cpus()[0].model}, ${availableParallelism()} cores, load ${loadavg()[0].toFixed(2)}`);
   console.log('');
   console.log('| Screen | median | min | max |');
