@@ -1,11 +1,11 @@
 // Size and time limits: oversized headers and bodies, and clients that stall, must not
 // hold the server.
+#include "data_files.hpp"
 #include "server_process.hpp"
 
 #include <atomic>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <thread>
 
 namespace quillora::testing {
@@ -18,19 +18,12 @@ using steady = std::chrono::steady_clock;
 constexpr std::size_t header_limit = 16 * 1024;
 constexpr std::size_t body_limit = 32 * 1024 * 1024;
 
-std::string read_file(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 const std::string books_text = "title,author,year\r\nDune,Frank Herbert,1965\r\n";
 
 class Limits : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::ofstream(server_.data_dir() / "books.csv", std::ios::binary) << books_text;
+        write_file(server_.data_dir() / "books.csv", books_text);
         std::ofstream(server_.page_dir() / "index.html") << "page";
     }
 

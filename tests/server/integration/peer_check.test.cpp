@@ -1,22 +1,15 @@
 // Peer checks: a foreign Host is refused (DNS rebinding), and so is a foreign Origin on a
 // request that may change data (cross-site forgery).
+#include "data_files.hpp"
 #include "server_process.hpp"
 
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace quillora::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_file(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 const std::string new_book = R"({"book": {"title": "Emma", "id": "2"}, "action": "add"})";
 

@@ -1,7 +1,7 @@
 // Request dispatch: API routes, files, OPTIONS, HEAD, unknown POST targets, other methods.
+#include "data_files.hpp"
 #include "server_process.hpp"
 
-#include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
@@ -11,18 +11,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-void write_file(const fs::path& file, const std::string& bytes) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
-std::string read_file(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 std::string origin_of(const server_process& server) {
     return "http://localhost:" + std::to_string(server.port());

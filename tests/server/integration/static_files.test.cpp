@@ -1,8 +1,8 @@
 // File answers from the page folder: lookup, folders, media types, dates, HEAD, escapes.
+#include "data_files.hpp"
 #include "server_process.hpp"
 
 #include <fcntl.h>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -10,11 +10,6 @@ namespace quillora::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-void write_file(const fs::path& file, const std::string& bytes) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-}
 
 // Sets a file's modification time, seconds and nanoseconds since the epoch.
 void set_modified(const fs::path& file, std::time_t seconds, long nanoseconds = 0) {

@@ -2,6 +2,8 @@
 // folder and free port, killed when the fixture goes away.
 #pragma once
 
+#include "temporary_folder.hpp"
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -12,19 +14,6 @@
 #include <vector>
 
 namespace quillora::testing {
-
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class temporary_folder {
-public:
-    temporary_folder();
-    temporary_folder(const temporary_folder&) = delete;
-    temporary_folder& operator=(const temporary_folder&) = delete;
-    ~temporary_folder();
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // A port on 127.0.0.1 that was free a moment ago.
 unsigned short free_port();

@@ -1,8 +1,10 @@
 // Choosing the data directory: home expansion, normal form and the bootstrap file.
 #include "app/data_dir.hpp"
 
+#include "data_files.hpp"
+#include "temporary_folder.hpp"
+
 #include <cstdlib>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <pwd.h>
@@ -35,27 +37,6 @@ public:
 
 private:
     std::optional<std::string> old_;
-};
-
-class scratch_folder {
-public:
-    scratch_folder() {
-        std::string pattern = (fs::temp_directory_path() / "quillora-unit-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot create a scratch folder");
-        }
-        path_ = pattern;
-    }
-    scratch_folder(const scratch_folder&) = delete;
-    scratch_folder& operator=(const scratch_folder&) = delete;
-    ~scratch_folder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
 };
 
 std::string home_of(const char* user) {
@@ -112,7 +93,7 @@ TEST(DataDir, NormalFormDropsRepeatedSlashesAndDotSegmentsButKeepsDotDot) {
 }
 
 TEST(DataDir, SavedPathIsTheTrimmedBootstrapFile) {
-    const scratch_folder scratch;
+    const testing::temporary_folder scratch;
     const fs::path file = scratch.path() / "config";
     EXPECT_EQ(get_saved_data_path(file), std::nullopt); // missing
     const struct {
@@ -126,7 +107,7 @@ TEST(DataDir, SavedPathIsTheTrimmedBootstrapFile) {
         {"\n/a b/c\t\n", "/a b/c"},
     };
     for (const auto& c : cases) {
-        std::ofstream(file, std::ios::binary) << c.content;
+        testing::write_file(file, c.content);
         EXPECT_EQ(get_saved_data_path(file), c.saved) << c.content;
     }
     // A bootstrap "file" that can't be read is a start-up failure, not an absent path.

@@ -2,7 +2,9 @@
 // load_env / save_env do with missing, foreign and existing files.
 #include "settings/env_file.hpp"
 
-#include <fstream>
+#include "data_files.hpp"
+#include "temporary_folder.hpp"
+
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -59,32 +61,6 @@ TEST(EnvFile, RendersOneLineEachInTableOrder) {
     EXPECT_EQ(render_env(parse_env("# c\r\n\r\n X = 1 \r\nY=2\rX=3\n")), "X=3\nY=2\n");
 }
 
-class scratch_folder {
-public:
-    scratch_folder() {
-        std::string pattern = (fs::temp_directory_path() / "quillora-unit-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot create a scratch folder");
-        }
-        path_ = pattern;
-    }
-    scratch_folder(const scratch_folder&) = delete;
-    scratch_folder& operator=(const scratch_folder&) = delete;
-    ~scratch_folder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-std::string read_bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 unsigned mode_of(const fs::path& file) {
     struct stat info {};
     EXPECT_EQ(::stat(file.c_str(), &info), 0) << file;
@@ -92,26 +68,26 @@ unsigned mode_of(const fs::path& file) {
 }
 
 TEST(EnvFile, LoadAndSave) {
-    const scratch_folder scratch;
+    const testing::temporary_folder scratch;
     const fs::path file = scratch.path() / ".env";
     EXPECT_TRUE(load_env(file).entries().empty());
     EXPECT_FALSE(fs::exists(file));
 
-    std::ofstream(file, std::ios::binary) << "A = 1\r\n# c\r\nB=\xC3\xA9\r\n";
+    testing::write_file(file, "A = 1\r\n# c\r\nB=\xC3\xA9\r\n");
     fs::permissions(file, fs::perms(0644));
     const env_table table = load_env(file);
     EXPECT_EQ(table.entries(), (entries{{"A", "1"}, {"B", "\xC3\xA9"}}));
     save_env(file, table);
-    EXPECT_EQ(read_bytes(file), "A=1\nB=\xC3\xA9\n");
+    EXPECT_EQ(testing::read_file(file), "A=1\nB=\xC3\xA9\n");
     EXPECT_EQ(mode_of(file), 0600u);
 
     save_env(file, env_table{});
-    EXPECT_EQ(read_bytes(file), "");
+    EXPECT_EQ(testing::read_file(file), "");
     EXPECT_EQ(mode_of(file), 0600u);
     // The temporary file of the replacement is gone.
     EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path()), fs::directory_iterator()), 1);
 
-    std::ofstream(file, std::ios::binary) << "A=\xC3\n";
+    testing::write_file(file, "A=\xC3\n");
     try {
         load_env(file);
         ADD_FAILURE() << "a file that is not UTF-8 was read";

@@ -2,9 +2,10 @@
 // with the exact file bytes they leave behind.
 #include "store/table_store.hpp"
 
-#include <fstream>
+#include "data_files.hpp"
+#include "temporary_folder.hpp"
+
 #include <gtest/gtest.h>
-#include <sstream>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -13,38 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using json = nlohmann::ordered_json;
-
-class scratch_folder {
-public:
-    scratch_folder() {
-        std::string pattern = (fs::temp_directory_path() / "quillora-unit-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot create a scratch folder");
-        }
-        path_ = pattern;
-    }
-    scratch_folder(const scratch_folder&) = delete;
-    scratch_folder& operator=(const scratch_folder&) = delete;
-    ~scratch_folder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-void write_file(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
-std::string read_file(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 std::string rows_json(const fs::path& file) {
     std::string out;
@@ -69,7 +38,7 @@ const std::string dune = "Dune,Frank Herbert,1965,5,2024-01-02,Ann,1,logs/books/
 const std::string emma = "Emma,Jane Austen,1815,4,,,2,\r\n";
 
 TEST(TableRows, MembersComeFromTheFilesOwnHeader) {
-    const scratch_folder scratch;
+    const testing::temporary_folder scratch;
     const fs::path file = scratch.path() / "books.csv";
     EXPECT_EQ(rows_json(file), "[]"); // no file yet
     const struct {
@@ -97,16 +66,16 @@ TEST(TableRows, MembersComeFromTheFilesOwnHeader) {
          R"([{"title": "Caf\u00e9, \"Noir\"\n\ud83c\udf77", "year": "0042"}])"},
     };
     for (const auto& c : cases) {
-        write_file(file, c.bytes);
+        testing::write_file(file, c.bytes);
         EXPECT_EQ(rows_json(file), c.answer) << c.bytes;
     }
 }
 
 TEST(TableRows, RefusesFilesThatAreNotUtf8) {
-    const scratch_folder scratch;
+    const testing::temporary_folder scratch;
     const fs::path file = scratch.path() / "books.csv";
     for (const std::string bytes : {"title\r\nCaf\xE9\r\n", "\xEF\xBB\xBF\xED\xA0\x80"}) {
-        write_file(file, bytes);
+        testing::write_file(file, bytes);
         EXPECT_THROW(load_csv(file), std::runtime_error) << bytes;
     }
     fs::remove(file);
@@ -123,13 +92,13 @@ struct change_case {
 
 void check_changes(const table_kind& kind, const std::vector<change_case>& cases) {
     for (const auto& c : cases) {
-        const scratch_folder scratch;
+        const testing::temporary_folder scratch;
         const fs::path file = scratch.path() / kind.file_name;
         if (!c.before.empty()) {
-            write_file(file, c.before);
+            testing::write_file(file, c.before);
         }
         change_table(scratch.path(), kind, json::parse(c.body));
-        EXPECT_EQ(read_file(file), c.after) << c.what;
+        EXPECT_EQ(testing::read_file(file), c.after) << c.what;
         EXPECT_EQ(other_files(scratch.path(), std::string(kind.file_name)),
                   std::vector<std::string>{})
             << c.what;
@@ -244,20 +213,20 @@ TEST(TableChange, FailingRequestsLeaveTheFileAsItWas) {
         {movies_table, R"({"action": "import", "books": []})"},
     };
     for (const auto& c : cases) {
-        const scratch_folder scratch;
+        const testing::temporary_folder scratch;
         const fs::path file = scratch.path() / c.kind.file_name;
-        write_file(file, before);
+        testing::write_file(file, before);
         EXPECT_THROW(change_table(scratch.path(), c.kind, json::parse(c.body)), std::runtime_error)
             << c.body;
-        EXPECT_EQ(read_file(file), before) << c.body;
+        EXPECT_EQ(testing::read_file(file), before) << c.body;
     }
     // A table that is not UTF-8 is never replaced.
-    const scratch_folder scratch;
+    const testing::temporary_folder scratch;
     const fs::path file = scratch.path() / "books.csv";
-    write_file(file, "title,id\nCaf\xE9,1\n");
+    testing::write_file(file, "title,id\nCaf\xE9,1\n");
     EXPECT_THROW(change_table(scratch.path(), books_table, json::parse(R"({"action": "x"})")),
                  std::runtime_error);
-    EXPECT_EQ(read_file(file), "title,id\nCaf\xE9,1\n");
+    EXPECT_EQ(testing::read_file(file), "title,id\nCaf\xE9,1\n");
 }
 
 } // namespace

@@ -1,0 +1,21 @@
+// A fresh folder for one test's files, removed with everything in it.
+#pragma once
+
+#include <filesystem>
+
+namespace quillora::testing {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class temporary_folder {
+public:
+    temporary_folder();
+    temporary_folder(const temporary_folder&) = delete;
+    temporary_folder& operator=(const temporary_folder&) = delete;
+    ~temporary_folder();
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+} // namespace quillora::testing
