@@ -1,6 +1,7 @@
 // A server killed at any instant of a table write leaves the table as it was before the
 // interrupted request or as it is after it, never anything in between.
 #include "data_files.hpp"
+#include "expected_answers.hpp"
 #include "server_process.hpp"
 #include "store/csv.hpp"
 
@@ -15,9 +16,6 @@ namespace quillora::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string books_header =
-    "title,author,year,my_rating,date_finished,recommended_by,id,summary_path\r\n";
 
 std::string stored_row(int number) {
     const std::string n = std::to_string(number);

@@ -1,6 +1,7 @@
 // The entry tables through the real server: exact file bytes, exact answers, and failures
 // that leave the table as it was.
 #include "data_files.hpp"
+#include "expected_answers.hpp"
 #include "server_process.hpp"
 
 #include <gtest/gtest.h>
@@ -11,29 +12,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string books_header =
-    "title,author,year,my_rating,date_finished,recommended_by,id,summary_path\r\n";
-const std::string movies_header =
-    "title,director,year,my_rating,date_watched,recommended_by,id,summary_path\r\n";
-const std::string success = R"({"success": true})";
-
 void expect_json_answer(const http_reply& reply, int status, const std::string& body) {
     ASSERT_TRUE(reply.answered);
     EXPECT_EQ(reply.status, status);
     EXPECT_EQ(reply.header("Content-Type"), "application/json");
     EXPECT_EQ(reply.body, body);
-}
-
-// A 500 answer whose body is an object with the single text member `error`.
-std::string expect_failure(const http_reply& reply) {
-    EXPECT_TRUE(reply.answered);
-    EXPECT_EQ(reply.status, 500);
-    EXPECT_EQ(reply.header("Content-Type"), "application/json");
-    const auto body = nlohmann::ordered_json::parse(reply.body, nullptr, false);
-    EXPECT_TRUE(body.is_object() && body.size() == 1 && body.contains("error") &&
-                body["error"].is_string())
-        << reply.body;
-    return body.value("error", "");
 }
 
 // Names in the data directory other than the listed ones: leftovers of a failed write.

@@ -1,6 +1,7 @@
 // Entry logs through the real server: where a log may be written, what GET /api/logs lists,
 // and failures that write nothing.
 #include "data_files.hpp"
+#include "expected_answers.hpp"
 #include "server_process.hpp"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using json = nlohmann::ordered_json;
-
-const std::string success = R"({"success": true})";
 
 // A body whose members may be of any type, or absent when discarded.
 http_reply save_members(const server_process& server, const json& path, const json& content) {
@@ -28,17 +27,6 @@ http_reply save_members(const server_process& server, const json& path, const js
 
 http_reply save(const server_process& server, const std::string& path, const std::string& content) {
     return save_members(server, json(path), json(content));
-}
-
-std::string error_of(const http_reply& reply) {
-    EXPECT_TRUE(reply.answered);
-    EXPECT_EQ(reply.status, 500);
-    EXPECT_EQ(reply.header("Content-Type"), "application/json");
-    const json body = json::parse(reply.body, nullptr, false);
-    EXPECT_TRUE(body.is_object() && body.size() == 1 && body.contains("error") &&
-                body["error"].is_string())
-        << reply.body;
-    return body.value("error", "");
 }
 
 // GET /api/logs as a map: the order of its members carries no meaning.
@@ -143,7 +131,7 @@ TEST(Logs, PathsThatLeaveTheLogsFolderAreRefusedAndWriteNothing) {
     const auto before_data = snapshot(data);
     const auto before_outside = snapshot(outside);
     for (const std::string& path : refused) {
-        const std::string error = error_of(save(server, path, "evil"));
+        const std::string error = expect_failure(save(server, path, "evil"));
         EXPECT_NE(error.find("lies outside the logs folder"), std::string::npos)
             << path << ": " << error;
     }
@@ -195,7 +183,7 @@ TEST(Logs, BodyWithoutTextPathAndContentWritesNothing) {
         {"logs/a.md", json::object()},
     };
     for (const auto& c : cases) {
-        error_of(save_members(server, c.path, c.content));
+        expect_failure(save_members(server, c.path, c.content));
     }
     EXPECT_FALSE(fs::exists(server.data_dir() / "logs"));
 }
@@ -208,14 +196,14 @@ TEST(Logs, WriteThatFailsPartWayLeavesTheOldLogByteForByte) {
     const std::string before = "# Dune\r\n" + std::string(1000, 'a');
     write_file(log, before);
 
-    error_of(save(server, "logs/books/dune.md", std::string(5000, 'b')));
+    expect_failure(save(server, "logs/books/dune.md", std::string(5000, 'b')));
     EXPECT_EQ(read_file(log), before);
     EXPECT_EQ(snapshot(log.parent_path()),
               (std::map<std::string, std::string>{{"dune.md", before}}));
 
     // A target that is a folder can't be replaced either.
     fs::create_directories(server.data_dir() / "logs/books/folder.md");
-    error_of(save(server, "logs/books/folder.md", "text"));
+    expect_failure(save(server, "logs/books/folder.md", "text"));
     EXPECT_TRUE(fs::is_directory(server.data_dir() / "logs/books/folder.md"));
     EXPECT_EQ(snapshot(log.parent_path()).size(), 2u);
 }

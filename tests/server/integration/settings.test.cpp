@@ -14,8 +14,6 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::ordered_json;
 
-const std::string success = R"({"success": true})";
-
 TEST(Settings, WithoutAFileAllSevenKeysAreEmpty) {
     server_process server;
     const http_reply reply = get(server.port(), "/api/config");
@@ -117,7 +115,7 @@ TEST(Settings, ALineBreakInAValueIsRefusedAndNothingIsWritten) {
         server_process server;
         write_file(server.data_dir() / ".env", "AI_PROVIDER=anthropic\nUSER_NAME=Ada\n");
         const auto before = snapshot(server.data_dir());
-        const std::string error = failure_text(post(server.port(), "/api/config", body));
+        const std::string error = expect_failure(post(server.port(), "/api/config", body));
         EXPECT_NE(error.find("line break"), std::string::npos) << error;
         EXPECT_EQ(snapshot(server.data_dir()), before) << body;
         EXPECT_EQ(config_of(server.port())["USER_NAME"], "Ada") << body;
@@ -130,7 +128,7 @@ TEST(Settings, AFileThatIsNotUtf8GetsNoAnswerAndIsNotRewritten) {
     const auto before = snapshot(server.data_dir());
     EXPECT_FALSE(get(server.port(), "/api/config").answered);
     const std::string error =
-        failure_text(post(server.port(), "/api/config", R"({"AI_PROVIDER": "gemini"})"));
+        expect_failure(post(server.port(), "/api/config", R"({"AI_PROVIDER": "gemini"})"));
     EXPECT_NE(error.find(".env"), std::string::npos) << error;
     EXPECT_EQ(snapshot(server.data_dir()), before);
     // The server goes on serving.

@@ -14,31 +14,12 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::ordered_json;
 
-const std::string books_header =
-    "title,author,year,my_rating,date_finished,recommended_by,id,summary_path\r\n";
-const std::string movies_header =
-    "title,director,year,my_rating,date_watched,recommended_by,id,summary_path\r\n";
-const std::string success = R"({"success": true})";
-
 std::string setup_answer(const std::string& data_path) {
     return R"({"success": true, "dataPath": ")" + data_path + R"("})";
 }
 
 http_reply setup(const server_process& server, const json& body) {
     return post(server.port(), "/api/setup", body.dump());
-}
-
-std::string start_lines(unsigned short port, const std::string& data_dir) {
-    return "\xF0\x9F\x8D\xB7 Quillora running at http://localhost:" + std::to_string(port) +
-           "\n\xF0\x9F\x93\x81 Data directory: " + data_dir + "\n";
-}
-
-std::string replace_all(std::string text, const std::string& from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos;
-         at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
 }
 
 http_reply add_book(unsigned short port, const std::string& id) {
@@ -236,7 +217,7 @@ TEST(Setup, ADirectoryThatCannotBeCreatedChangesNothing) {
         const auto old_files = snapshot(server.data_dir());
 
         const std::string error =
-            failure_text(setup(server, {{"userName", "New"}, {"dataPath", wanted.string()}}));
+            expect_failure(setup(server, {{"userName", "New"}, {"dataPath", wanted.string()}}));
         EXPECT_NE(error.find(wanted.string()), std::string::npos) << error;
         EXPECT_EQ(snapshot(server.data_dir()), old_files) << name;
         EXPECT_EQ(read_file(scratch.path() / "a-file"), "in the way");
@@ -266,7 +247,7 @@ TEST(Setup, RefusedBodiesChangeNothing) {
         write_file(server.data_dir() / ".env", "USER_NAME=Old\n");
         const auto old_files = snapshot(server.data_dir());
 
-        failure_text(
+        expect_failure(
             post(server.port(), "/api/setup", replace_all(body, "{NEW}", new_dir.string())));
         EXPECT_TRUE(fs::is_empty(scratch.path())) << body;
         EXPECT_EQ(snapshot(server.data_dir()), old_files) << body;
@@ -288,7 +269,7 @@ TEST(Setup, ABootstrapFileThatCannotBeWrittenFailsAfterTheSwitch) {
     const auto old_files = snapshot(server.data_dir());
 
     const std::string error =
-        failure_text(setup(server, {{"userName", "New"}, {"dataPath", journal.string()}}));
+        expect_failure(setup(server, {{"userName", "New"}, {"dataPath", journal.string()}}));
     EXPECT_NE(error.find("com.quillora.mediajournal"), std::string::npos) << error;
     // The server runs on the new directory for the rest of this run.
     EXPECT_EQ(config_of(server.port())["USER_NAME"], "");

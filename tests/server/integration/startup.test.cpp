@@ -1,5 +1,6 @@
 // Start-up: command line, the choice of the data directory, the two start lines, and the
 // ways start-up fails.
+#include "expected_answers.hpp"
 #include "server_process.hpp"
 
 #include <arpa/inet.h>
@@ -14,19 +15,6 @@ namespace quillora::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string start_lines(unsigned short port, const std::string& data_dir) {
-    return "\xF0\x9F\x8D\xB7 Quillora running at http://localhost:" + std::to_string(port) +
-           "\n\xF0\x9F\x93\x81 Data directory: " + data_dir + "\n";
-}
-
-std::string replace_all(std::string text, const std::string& from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos;
-         at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
-}
 
 // Starts a server with `arguments` and --port on a free port.
 std::unique_ptr<server_process> start_with(std::vector<std::string> arguments,

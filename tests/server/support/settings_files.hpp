@@ -1,6 +1,7 @@
 // Helpers for tests of the settings file, the bootstrap file and /api/config.
 #pragma once
 
+#include "expected_answers.hpp"
 #include "server_process.hpp"
 
 #include <filesystem>
@@ -33,19 +34,6 @@ inline nlohmann::ordered_json config_of(unsigned short port) {
     EXPECT_EQ(reply.status, 200);
     EXPECT_EQ(reply.header("Content-Type"), "application/json");
     return nlohmann::ordered_json::parse(reply.body, nullptr, false);
-}
-
-// Checks a 500 answer whose body is an object with the single text member `error`, and
-// returns that text.
-inline std::string failure_text(const http_reply& reply) {
-    EXPECT_TRUE(reply.answered);
-    EXPECT_EQ(reply.status, 500);
-    EXPECT_EQ(reply.header("Content-Type"), "application/json");
-    const auto body = nlohmann::ordered_json::parse(reply.body, nullptr, false);
-    EXPECT_TRUE(body.is_object() && body.size() == 1 && body.contains("error") &&
-                body["error"].is_string())
-        << reply.body;
-    return body.is_object() ? body.value("error", "") : "";
 }
 
 } // namespace quillora::testing

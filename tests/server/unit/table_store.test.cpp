@@ -3,6 +3,7 @@
 #include "store/table_store.hpp"
 
 #include "data_files.hpp"
+#include "expected_answers.hpp"
 #include "temporary_folder.hpp"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using json = nlohmann::ordered_json;
+using testing::books_header;
 
 std::string rows_json(const fs::path& file) {
     std::string out;
@@ -32,8 +34,6 @@ std::vector<std::string> other_files(const fs::path& folder, const std::string& 
     return names;
 }
 
-const std::string books_header =
-    "title,author,year,my_rating,date_finished,recommended_by,id,summary_path\r\n";
 const std::string dune = "Dune,Frank Herbert,1965,5,2024-01-02,Ann,1,logs/books/dune.md\r\n";
 const std::string emma = "Emma,Jane Austen,1815,4,,,2,\r\n";
 
