@@ -1,5 +1,7 @@
 #include "fixtures.hpp"
 
+#include "store/csv.hpp"
+
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -150,21 +152,6 @@ book_row make_row(std::mt19937& random, std::uint64_t id) {
     return row;
 }
 
-void append_csv_value(std::string& out, std::string_view value) {
-    if (value.find_first_of(",\"\r\n") == std::string_view::npos) {
-        out += value;
-        return;
-    }
-    out += '"';
-    for (const char c : value) {
-        if (c == '"') {
-            out += '"';
-        }
-        out += c;
-    }
-    out += '"';
-}
-
 void append_json_string(std::string& out, std::string_view value) {
     out += '"';
     for (const char c : value) {
@@ -217,7 +204,7 @@ std::string books_csv(const std::vector<book_row>& rows) {
             if (value != &row.title) {
                 out += ',';
             }
-            append_csv_value(out, *value);
+            quillora::append_csv_value(out, *value);
         }
         out += "\r\n";
     }
