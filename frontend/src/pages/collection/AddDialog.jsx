@@ -1,5 +1,6 @@
 import { Modal } from '../../components/Modal.jsx';
-import { CreatorAndYear, NotesField, RatingField, TextField } from './EntryFields.jsx';
+import { TextField } from '../../components/TextField.jsx';
+import { CreatorAndYear, NotesField, RatingField } from './EntryFields.jsx';
 
 function AddButtonText({ kind, loading }) {
   if (!loading) return kind.addButton;

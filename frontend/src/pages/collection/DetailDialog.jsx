@@ -2,7 +2,8 @@ import { Modal } from '../../components/Modal.jsx';
 import { Rating } from '../../components/Rating.jsx';
 import { formatDate } from '../../lib/dates.js';
 import { isPresent } from './entryForm.js';
-import { CreatorAndYear, NotesField, RatingField, TextField } from './EntryFields.jsx';
+import { TextField } from '../../components/TextField.jsx';
+import { CreatorAndYear, NotesField, RatingField } from './EntryFields.jsx';
 
 function EntryView({ kind, entry, log }) {
   return (

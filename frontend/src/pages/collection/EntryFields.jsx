@@ -1,19 +1,5 @@
 import { Rating } from '../../components/Rating.jsx';
-
-export function TextField({ label, value, onChange, type = 'text', placeholder }) {
-  return (
-    <div className="form-group">
-      <label className="form-label">{label}</label>
-      <input
-        className="form-input"
-        type={type}
-        value={value ?? ''}
-        placeholder={placeholder}
-        onChange={(event) => onChange(event.target.value)}
-      />
-    </div>
-  );
-}
+import { TextField } from '../../components/TextField.jsx';
 
 export function CreatorAndYear({ kind, form, setField }) {
   return (

@@ -1,7 +1,7 @@
 import { useEffect, useState } from 'react';
 import { useApp } from '../../app/AppContext.js';
 import { SettingsSection } from './SettingsSection.jsx';
-import { TextField } from './TextField.jsx';
+import { TextField } from '../../components/TextField.jsx';
 import { useDataSettings } from './useDataSettings.js';
 
 // The user's name and the data folder, changed together through setup.

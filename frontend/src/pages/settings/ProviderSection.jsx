@@ -1,7 +1,7 @@
 import { useApp } from '../../app/AppContext.js';
 import { RadioGroup } from './RadioGroup.jsx';
 import { SettingsSection } from './SettingsSection.jsx';
-import { TextField } from './TextField.jsx';
+import { TextField } from '../../components/TextField.jsx';
 
 const PROVIDERS = [
   { value: 'gemini', label: 'Gemini Flash Lite 2.0' },

@@ -12,7 +12,7 @@ export function TextField({ label, type = 'text', value, onChange, placeholder, 
         id={id}
         type={type}
         className={`form-input ${className}`.trim()}
-        value={value}
+        value={value ?? ''}
         placeholder={placeholder}
         onChange={(event) => onChange(event.target.value)}
       />
