@@ -1,16 +1,15 @@
 // The conversation's request to the AI relay: a system prompt that lists the journal's first
 // entries, the whole conversation, and a reply that is always text.
 
+import { yearText } from './promptText.js';
+
 export const CHAT_MODEL = 'claude-sonnet-4-20250514';
 export const CHAT_MAX_TOKENS = 1000;
 export const CONTEXT_ENTRIES = 15;
 export const EMPTY_REPLY = 'Sorry, something went wrong.';
 
-// The year in brackets, left out when the entry has none (imported books have a null year).
 function contextLine(entry, creator, scale) {
-  const creatorName = entry[creator] ?? '';
-  const year = entry.year === null || entry.year === undefined || entry.year === '' ? '' : ` (${entry.year})`;
-  return `${entry.title} by ${creatorName}${year} – ${entry.my_rating}/${scale}`;
+  return `${entry.title} by ${entry[creator] ?? ''}${yearText(entry.year)} – ${entry.my_rating}/${scale}`;
 }
 
 function contextLines(entries, creator, scale) {

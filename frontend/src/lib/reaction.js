@@ -1,15 +1,12 @@
 // The AI reaction written into every entry log, obtained through the data server's relay.
 import { ENTRY_KINDS } from './entryKinds.js';
+import { yearText } from './promptText.js';
 
 export const REACTION_FALLBACK = '(Could not generate reaction)';
 const REACTION_MODEL = 'claude-sonnet-4-20250514';
 const REACTION_MAX_TOKENS = 300;
 const CONTEXT_SIZE = 10;
 
-// " (<year>)", left out when the entry has none (imported books have a null year).
-function yearText(year) {
-  return year === null || year === undefined || year === '' ? '' : ` (${year})`;
-}
 
 // An imported entry may have no rating at all.
 function ratingText(rating) {
