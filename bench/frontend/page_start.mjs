@@ -1,7 +1,7 @@
 // Measures the page's start in headless Chromium: from navigation to the first screen rendered
 // (the frame with the six sample books), against a blank page served by the same server in
 // the same run, and the sizes of the page's script, style sheet and fonts.
-// Usage: QUILLORA_PAGE_DIR=DIR QUILLORA_SERVER=PATH node bench/page/page_start.mjs [--runs N]
+// Usage: QUILLORA_PAGE_DIR=DIR QUILLORA_SERVER=PATH node bench/frontend/page_start.mjs [--runs N]
 import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { availableParallelism, cpus, loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';

@@ -1,7 +1,7 @@
 // Measures the books page with a large journal in headless Chromium: the first render of the
 // page with 5,000 books loaded, one keystroke in the search box until the grid shows its
 // result, and the switch to the table view.
-// Usage: QUILLORA_PAGE_DIR=DIR QUILLORA_SERVER=PATH node bench/page/collection_render.mjs [--runs N] [--books N]
+// Usage: QUILLORA_PAGE_DIR=DIR QUILLORA_SERVER=PATH node bench/frontend/collection_render.mjs [--runs N] [--books N]
 import { availableParallelism, cpus, loadavg } from 'node:os';
 import { parseArgs } from 'node:util';
 import { launchBrowser } from '../../tests/frontend/support/browser.mjs';

@@ -1,7 +1,7 @@
 // Measures the Goodreads import end to end in headless Chromium against the real server: a
 // review.json of 5,000 read reviews, without metadata, from the file's choice to the toast
 // "Imported 5000 books", the whole list stored in books.csv by then.
-// Usage: QUILLORA_PAGE_DIR=DIR QUILLORA_SERVER=PATH node bench/page/import_goodreads.mjs [--runs N] [--reviews N]
+// Usage: QUILLORA_PAGE_DIR=DIR QUILLORA_SERVER=PATH node bench/frontend/import_goodreads.mjs [--runs N] [--reviews N]
 import { mkdtempSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { availableParallelism, cpus, loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';

@@ -6,8 +6,8 @@ cd "$(dirname "$0")/../.."
 
 scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build --target quillora-server page -j "$(nproc)"
+cmake --build build --target quillora-server frontend -j "$(nproc)"
 
 mkdir -p bench/results
 QUILLORA_PAGE_DIR="$PWD/build/frontend" QUILLORA_SERVER="$PWD/build/frontend/quillora-server" \
-  node bench/page/page_start.mjs "$@" | tee bench/results/page-latest.md
+  node bench/frontend/page_start.mjs "$@" | tee bench/results/frontend-latest.md

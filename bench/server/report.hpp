@@ -1,4 +1,4 @@
-// The results as a markdown report: readable in a terminal and in bench/results/latest.md.
+// The results as a markdown report: readable in a terminal and in bench/results/server-latest.md.
 #pragma once
 
 #include <cstddef>
