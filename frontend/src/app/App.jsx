@@ -24,6 +24,8 @@ export function App({ startupAnswers }) {
   const [dataPath, setDataPath] = useState('');
   const [onboarded, setOnboarded] = useState(null);
   const [dataLoaded, setDataLoaded] = useState(false);
+  // Whether empty lists are shown as samples (see shownJournal): until a folder is set up.
+  const [samplesAllowed, setSamplesAllowed] = useState(true);
   const { toasts, addToast, removeToast } = useToasts();
 
   const setters = {
@@ -38,8 +40,9 @@ export function App({ startupAnswers }) {
     setDataPath,
     setOnboarded,
     setDataLoaded,
+    setSamplesAllowed,
   };
-  const { unreachable, retry } = useStartupLoad(setters, startupAnswers);
+  const { unreachable, retry } = useStartupLoad({ ...setters, samplesAllowed }, startupAnswers);
   useSettingsMirror({ logs, anthropicKey, tmdbKey, geminiKey, aiProvider, dataLoaded });
 
   const context = useMemo(
@@ -62,9 +65,11 @@ export function App({ startupAnswers }) {
       setUserName,
       dataPath,
       setDataPath,
+      samplesAllowed,
+      setSamplesAllowed,
       addToast,
     }),
-    [books, movies, logs, anthropicKey, geminiKey, tmdbKey, aiProvider, userName, dataPath, addToast],
+    [books, movies, logs, anthropicKey, geminiKey, tmdbKey, aiProvider, userName, dataPath, samplesAllowed, addToast],
   );
 
   let screen;

@@ -1,8 +1,8 @@
 import { runSetup } from '../lib/api.js';
-import { reloadJournal } from './reloadJournal.js';
+import { reloadSetUpFolder } from './journalLoader.js';
 
 // The onboarding completion handler: set up the folder, show the frame, then load the new
-// folder's journal as it is (an empty list stays empty: no samples).
+// folder's journal as it is.
 export function createSetupCompletion(state) {
   return async (name, path) => {
     try {
@@ -12,7 +12,7 @@ export function createSetupCompletion(state) {
       state.setDataPath(path);
       state.setOnboarded(true);
 
-      await reloadJournal(state);
+      await reloadSetUpFolder(state);
     } catch (error) {
       console.error('Setup error:', error);
     }

@@ -1,5 +1,5 @@
-// The shared components in the browser with the page's style sheet: toasts, dialogs, ratings
-// and the check box.
+// The shared components in the browser with the page's style sheet: toasts, dialogs, the
+// confirmation dialog, ratings and the check box.
 import assert from 'node:assert/strict';
 import { rmSync } from 'node:fs';
 import { after, before, beforeEach, describe, test } from 'node:test';
@@ -103,6 +103,31 @@ describe('Modal', () => {
     assert.equal(await page.locator('.modal-footer').count(), 0);
     assert.equal(await page.locator('.modal').evaluate((node) => node.offsetWidth), 680);
   });
+});
+
+test('ConfirmDialog resolves true for its confirm button, false for cancel and "×"; destructive is red', async () => {
+  const page = await openHarness();
+  const dialog = page.locator('.modal');
+  const confirmButton = dialog.locator('.modal-footer button:has-text("Delete")');
+  const background = () => confirmButton.evaluate((node) => getComputedStyle(node).backgroundColor);
+
+  await page.click('#ask');
+  assert.equal(await dialog.locator('.modal-title').textContent(), 'Delete this book?');
+  assert.equal(await dialog.locator('.modal-body').textContent(), 'Its log goes too.');
+  assert.equal(await confirmButton.getAttribute('class'), 'btn btn-primary');
+  await confirmButton.click();
+  await page.click('#ask');
+  await dialog.locator('button:has-text("Cancel")').click();
+  await page.click('#ask');
+  await page.click('.modal-close');
+  assert.equal(await dialog.count(), 0);
+
+  await page.click('#ask-destructive');
+  assert.equal(await confirmButton.getAttribute('class'), 'btn btn-danger');
+  assert.equal(await background(), RUST);
+  await keepScreenshot(page, 'confirm-destructive');
+  await confirmButton.click();
+  assert.equal(await page.locator('#answers').textContent(), 'true false false true');
 });
 
 describe('Rating and Checkbox', () => {

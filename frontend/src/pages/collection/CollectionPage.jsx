@@ -8,6 +8,7 @@ import { DetailDialog } from './DetailDialog.jsx';
 import { MediaGrid } from './MediaGrid.jsx';
 import { MediaTable } from './MediaTable.jsx';
 import { StatsRow } from './StatsRow.jsx';
+import { useCollection } from './useCollection.js';
 import { useEntryDialogs } from './useEntryDialogs.js';
 import { countText, toggleTableSort, visibleList } from './visibleList.js';
 
@@ -39,7 +40,7 @@ function Collection({ kind, entries, browsing, onSort, dialogs }) {
 // The books page and the movies page: one implementation, told apart by `kind`.
 export function CollectionPage({ kind }) {
   const app = useApp();
-  const all = app[kind.listKey];
+  const { list: all } = useCollection(kind);
   const [browsing, setBrowsing] = useState({
     search: '',
     ratingFilter: null,

@@ -2,13 +2,11 @@
 // collection page they share.
 import { ENTRY_KINDS } from '../../lib/entryKinds.js';
 import { fetchBookMeta, fetchMovieMeta } from '../../lib/metadata.js';
-import { SAMPLE_BOOKS, SAMPLE_MOVIES } from '../../lib/samples.js';
 
 export const BOOKS = {
   ...ENTRY_KINDS.book,
-  listKey: 'books',
-  setListKey: 'setBooks',
-  samples: SAMPLE_BOOKS,
+  // The data server's table for this kind, as requestJournal and saveEntry name it.
+  journalPart: 'books',
   header: {
     eyebrow: 'Library',
     title: 'Your Books',
@@ -46,9 +44,7 @@ export const BOOKS = {
 
 export const MOVIES = {
   ...ENTRY_KINDS.movie,
-  listKey: 'movies',
-  setListKey: 'setMovies',
-  samples: SAMPLE_MOVIES,
+  journalPart: 'movies',
   header: {
     eyebrow: 'Cinema',
     title: 'Your Movies',

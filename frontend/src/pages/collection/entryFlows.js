@@ -1,11 +1,10 @@
 // The flows behind the dialogs: lookup, add and save. They run to their end also when the page
 // that started them is gone, so they touch only the shared state and what they are given.
-import { askRelay, readJson, refusalText, requestJournal, saveEntry, saveLog } from '../../lib/api.js';
+import { reloadJournal } from '../../app/journalLoader.js';
+import { askRelay, refusalText, saveEntry, saveLog } from '../../lib/api.js';
 import { composeLog, freeLogPath } from '../../lib/entryLogs.js';
 import { generateId } from '../../lib/ids.js';
-import { withNumericRatings } from '../../lib/ratings.js';
 import { generateReaction } from '../../lib/reaction.js';
-import { SAMPLE_LOGS } from '../../lib/samples.js';
 import { editedEntry, newEntry, withLookup } from './entryForm.js';
 
 // Log paths given to entries in this session. A flow that outlives its page sees the shared
@@ -51,15 +50,10 @@ async function refusal(send) {
   }
 }
 
-// After a refused write the page shows the collection and logs as the server now has them,
-// read the way the start-up load reads them.
+// After a refused write the page shows the collection and logs as the server now has them.
 async function reloadFromServer({ kind, app }) {
   try {
-    const answers = await requestJournal([kind.listKey, 'logs']);
-    const list = await readJson(answers[kind.listKey]);
-    if (list) app[kind.setListKey](list.length ? withNumericRatings(list) : kind.samples);
-    const logs = await readJson(answers.logs);
-    if (logs) app.setLogs(Object.keys(logs).length ? logs : SAMPLE_LOGS);
+    await reloadJournal(app, { parts: [kind.journalPart, 'logs'], samplesAllowed: app.samplesAllowed });
   } catch (error) {
     console.error('Failed to fetch data:', error);
   }
@@ -71,7 +65,7 @@ const FAILED_ACTION = { add: 'Adding', update: 'Saving' };
 // to the user with the server's own words, and the page reloads what the server holds.
 async function writeEntryAndLog(flow, entry, log, action) {
   const { kind, app } = flow;
-  const entryRefusal = await refusal(() => saveEntry(kind.listKey, kind.bodyKey, entry, action));
+  const entryRefusal = await refusal(() => saveEntry(kind.journalPart, kind.bodyKey, entry, action));
   if (entryRefusal !== null) {
     app.addToast(`${FAILED_ACTION[action]} the ${kind.noun} failed: ${entryRefusal}`, 'error');
     await reloadFromServer(flow);
@@ -87,7 +81,8 @@ async function writeEntryAndLog(flow, entry, log, action) {
   return { entryWritten: true, logWritten: true };
 }
 
-// `flow`: { kind, app (the shared state as the flow starts), latest () => { list, logs } }.
+// `flow`: { kind, app (the shared state as the flow starts), setList (the shared setter of
+// kind's list), latest () => { list, logs } }.
 export async function addEntry(flow, form) {
   const { kind, app } = flow;
   const entry = newEntry(form, generateId());
@@ -97,7 +92,7 @@ export async function addEntry(flow, form) {
   const outcome = await writeEntryAndLog(flow, entry, log, 'add');
   if (!outcome.entryWritten) claimedLogPaths.delete(entry.summary_path);
   if (outcome.logWritten) {
-    app[kind.setListKey]((list) => [entry, ...list]);
+    flow.setList((list) => [entry, ...list]);
     app.addToast(kind.addedToast, 'success');
   }
   return { ...outcome, entry };
@@ -113,7 +108,7 @@ export async function updateEntry(flow, selected, form) {
   const outcome = await writeEntryAndLog(flow, entry, log, 'update');
   if (derived && !outcome.entryWritten) claimedLogPaths.delete(entry.summary_path);
   if (outcome.logWritten) {
-    app[kind.setListKey]((list) => list.map((item) => (item.id === entry.id ? entry : item)));
+    flow.setList((list) => list.map((item) => (item.id === entry.id ? entry : item)));
     app.addToast(kind.updatedToast, 'success');
   }
   return { ...outcome, entry };

@@ -3,6 +3,7 @@ import { getTodayISO } from '../../lib/dates.js';
 import { parseNotesFromLog } from '../../lib/entryLogs.js';
 import { emptyForm, formFromEntry } from './entryForm.js';
 import { addEntry, lookUpMetadata, updateEntry } from './entryFlows.js';
+import { useCollection } from './useCollection.js';
 
 // The add and detail dialogs of a collection page: their state, the shared form, the one busy
 // flag, and the operations behind their buttons.
@@ -12,11 +13,12 @@ export function useEntryDialogs(kind, app) {
   const [edit, setEdit] = useState(false);
   const [loading, setLoading] = useState(false);
   const [form, setForm] = useState(() => emptyForm(kind, getTodayISO()));
+  const { list, setList } = useCollection(kind);
 
   // Where a flow finds the entries and logs as they are when it picks a log path.
   const latest = useRef();
-  latest.current = { list: app[kind.listKey], logs: app.logs };
-  const flow = () => ({ kind, app, latest: () => latest.current });
+  latest.current = { list, logs: app.logs };
+  const flow = () => ({ kind, app, setList, latest: () => latest.current });
 
   const reset = () => setForm(emptyForm(kind, getTodayISO()));
   const setField = (field, value) => setForm((current) => ({ ...current, [field]: value }));

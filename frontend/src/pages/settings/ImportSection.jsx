@@ -1,6 +1,6 @@
 import { useRef, useState } from 'react';
 import { Checkbox } from '../../components/Checkbox.jsx';
-import { Modal } from '../../components/Modal.jsx';
+import { ConfirmDialog } from '../../components/ConfirmDialog.jsx';
 import { RadioGroup } from './RadioGroup.jsx';
 import { SettingsSection } from './SettingsSection.jsx';
 import { useGoodreadsImport } from './useGoodreadsImport.js';
@@ -10,38 +10,13 @@ const MODES = [
   { value: 'replace', label: 'Replace' },
 ];
 
-function ReplaceDialog({ count, onAnswer }) {
-  const books = count === 1 ? '1 stored book' : `${count} stored books`;
-  return (
-    <Modal
-      isOpen
-      onClose={() => onAnswer(false)}
-      title="Replace your books?"
-      footer={
-        <>
-          <button className="btn btn-secondary" onClick={() => onAnswer(false)}>
-            Cancel
-          </button>
-          <button className="btn btn-primary" onClick={() => onAnswer(true)}>
-            Replace
-          </button>
-        </>
-      }
-    >
-      <p className="settings-confirm">
-        Importing in Replace mode removes {books} from your journal and keeps only the imported books.
-      </p>
-    </Modal>
-  );
-}
-
 // Upload box, options and progress of the Goodreads import.
 export function ImportSection() {
   const [fillMeta, setFillMeta] = useState(false);
   const [removeDups, setRemoveDups] = useState(true);
   const [mode, setMode] = useState('append');
   const fileRef = useRef(null);
-  const { importing, progress, confirmation, answer, handleFile } = useGoodreadsImport({ fillMeta, removeDups, mode });
+  const { importing, progress, confirmDialog, handleFile } = useGoodreadsImport({ fillMeta, removeDups, mode });
 
   return (
     <SettingsSection
@@ -67,7 +42,7 @@ export function ImportSection() {
           {progress ? `Importing ${progress}...` : 'Importing...'}
         </div>
       )}
-      {confirmation && <ReplaceDialog count={confirmation.count} onAnswer={answer} />}
+      <ConfirmDialog {...confirmDialog} />
     </SettingsSection>
   );
 }

@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import { useApp } from '../../app/AppContext.js';
-import { reloadJournal } from '../../app/reloadJournal.js';
+import { reloadSetUpFolder } from '../../app/journalLoader.js';
 import { runSetup } from '../../lib/api.js';
 
 // `saveDataSettings` records the name and switches the data folder through setup, then shows
@@ -16,7 +16,7 @@ export function useDataSettings() {
       if (!answer.ok) throw new Error('Failed to save');
       app.setUserName(name);
       app.setDataPath(path);
-      await reloadJournal(app);
+      await reloadSetUpFolder(app);
       app.addToast('Settings saved', 'success');
     } catch (error) {
       app.addToast(`Failed to save: ${error.message}`, 'error');

@@ -1,5 +1,6 @@
-import { useRef, useState } from 'react';
+import { useState } from 'react';
 import { useApp } from '../../app/AppContext.js';
+import { useConfirm } from '../../components/useConfirm.js';
 import { importBooks, readJson, refusalText, requestJournal } from '../../lib/api.js';
 import { combineImport, readReviews } from '../../lib/goodreads.js';
 import { fetchBookMeta } from '../../lib/metadata.js';
@@ -11,26 +12,23 @@ async function storedBookCount() {
   return rows.length;
 }
 
+function replaceQuestion(count) {
+  const books = count === 1 ? '1 stored book' : `${count} stored books`;
+  return {
+    title: 'Replace your books?',
+    message: `Importing in Replace mode removes ${books} from your journal and keeps only the imported books.`,
+    confirmLabel: 'Replace',
+  };
+}
+
 // The Goodreads import. The new book list is stored in one request and shown only once the
 // data server has taken it; in "replace" mode the user first confirms how many stored books
-// go. `confirmation` ({ count }) is set while that question is open and `answer` settles it.
+// go, in the ConfirmDialog that `confirmDialog` describes.
 export function useGoodreadsImport({ fillMeta, removeDups, mode }) {
   const { books, setBooks, addToast } = useApp();
   const [importing, setImporting] = useState(false);
   const [progress, setProgress] = useState(null);
-  const [confirmation, setConfirmation] = useState(null);
-  const settle = useRef(null);
-
-  const confirmReplace = (count) =>
-    new Promise((resolve) => {
-      settle.current = resolve;
-      setConfirmation({ count });
-    });
-  const answer = (confirmed) => {
-    setConfirmation(null);
-    settle.current?.(confirmed);
-    settle.current = null;
-  };
+  const { confirm, dialog: confirmDialog } = useConfirm();
 
   const runImport = async (file) => {
     const reviews = readReviews(await file.text());
@@ -40,7 +38,7 @@ export function useGoodreadsImport({ fillMeta, removeDups, mode }) {
     }
     if (mode === 'replace') {
       const count = await storedBookCount();
-      if (count > 0 && !(await confirmReplace(count))) return;
+      if (count > 0 && !(await confirm(replaceQuestion(count)))) return;
     }
     const result = await combineImport({
       books,
@@ -73,5 +71,5 @@ export function useGoodreadsImport({ fillMeta, removeDups, mode }) {
     }
   };
 
-  return { importing, progress, confirmation, answer, handleFile };
+  return { importing, progress, confirmDialog, handleFile };
 }

@@ -3,9 +3,11 @@ import { useState } from 'react';
 import { createRoot } from 'react-dom/client';
 import { useToasts } from '../../../../frontend/src/app/useToasts.js';
 import { Checkbox } from '../../../../frontend/src/components/Checkbox.jsx';
+import { ConfirmDialog } from '../../../../frontend/src/components/ConfirmDialog.jsx';
 import { Modal } from '../../../../frontend/src/components/Modal.jsx';
 import { Rating } from '../../../../frontend/src/components/Rating.jsx';
 import { Toast } from '../../../../frontend/src/components/Toast.jsx';
+import { useConfirm } from '../../../../frontend/src/components/useConfirm.js';
 
 function Toasts() {
   const { toasts, addToast, removeToast } = useToasts();
@@ -51,6 +53,25 @@ function Dialogs() {
   );
 }
 
+// Each answer a question resolved to, in order.
+function Confirmations() {
+  const { confirm, dialog } = useConfirm();
+  const [answers, setAnswers] = useState([]);
+  const ask = async (destructive) => {
+    const question = { title: 'Delete this book?', message: 'Its log goes too.', confirmLabel: 'Delete', destructive };
+    const confirmed = await confirm(question);
+    setAnswers((earlier) => [...earlier, confirmed]);
+  };
+  return (
+    <section>
+      <button id="ask" onClick={() => ask(false)}>ask</button>
+      <button id="ask-destructive" onClick={() => ask(true)}>ask destructive</button>
+      <output id="answers">{answers.join(' ')}</output>
+      <ConfirmDialog {...dialog} />
+    </section>
+  );
+}
+
 function Inputs() {
   const [rating, setRating] = useState(2);
   const [checked, setChecked] = useState(false);
@@ -80,6 +101,7 @@ createRoot(document.getElementById('root')).render(
   <>
     <Toasts />
     <Dialogs />
+    <Confirmations />
     <Inputs />
   </>,
 );
