@@ -154,11 +154,13 @@ test('Shift+Enter adds a line; nothing is sent while a reply is awaited', async 
 test('a reply that arrives after leaving the page is dropped; coming back starts afresh', async () => {
   const { page, sent } = await openConversation();
   const release = gemini.hold();
+  const replyReceived = page.waitForEvent('requestfinished', (request) => request.url().endsWith('/api/messages'));
   await page.click('.chat-suggestion >> nth=1');
   await page.locator('.chat-message.assistant .loading').waitFor();
   await page.click('.nav-item:has-text("Books")');
   release();
-  await page.waitForTimeout(200);
+  // The late reply reaches the page while Books is shown.
+  await replyReceived;
   await page.click('.nav-item:has-text("Conversation")');
   await page.locator('.chat-welcome').waitFor();
   assert.equal(await page.locator('.chat-message').count(), 0);

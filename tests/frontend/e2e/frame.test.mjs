@@ -5,6 +5,7 @@ import { readdirSync } from 'node:fs';
 import { after, before, describe, test } from 'node:test';
 import { keepScreenshot, launchBrowser, openPage } from '../support/browser.mjs';
 import { BOOK_HEADER, MOVIE_HEADER, startJournalServer } from '../support/journal_server.mjs';
+import { recordSettingsSends } from '../support/settings_sends.mjs';
 
 const SAMPLE_BOOK_TITLES = [
   'The Brothers Karamazov',
@@ -35,17 +36,6 @@ async function withJournal(settings, run) {
     await opened.context.close();
     await server.stop();
   }
-}
-
-// The POST /api/config bodies a page sends.
-function recordSettingsSends(page) {
-  const sends = [];
-  page.on('request', (request) => {
-    if (request.method() === 'POST' && new URL(request.url()).pathname === '/api/config') {
-      sends.push(JSON.parse(request.postData()));
-    }
-  });
-  return sends;
 }
 
 test('empty tables show the sample journal without writing it to the data server', async () => {
@@ -114,9 +104,16 @@ test('a key found only in web storage reaches the settings file once the load is
     const sends = recordSettingsSends(page);
     await page.goto(server.url);
     await page.locator('.sidebar-footer:has-text("Gemini connected")').waitFor();
-    await page.waitForTimeout(300);
+    // A deliberate change after the load: its send coming third shows the load sent nothing more.
+    await page.click('.nav-item:has-text("Settings")');
+    await page.fill('input[placeholder="For movie metadata"]', 'tmdb-key');
+    await sends.answered({ TMDB_API_KEY: 'tmdb-key' });
 
-    assert.deepEqual(sends, [{ GEMINI_API_KEY: 'typed-key' }, { AI_PROVIDER: 'gemini' }]);
+    assert.deepEqual(sends.bodies(), [
+      { GEMINI_API_KEY: 'typed-key' },
+      { AI_PROVIDER: 'gemini' },
+      { TMDB_API_KEY: 'tmdb-key' },
+    ]);
     const settings = server.readData('.env');
     assert.match(settings, /^GEMINI_API_KEY=typed-key$/m);
     assert.match(settings, /^AI_PROVIDER=gemini$/m);

@@ -18,7 +18,7 @@ after(async () => {
 });
 
 test('onboarding asks for a name and a folder, then opens the frame on empty lists', async () => {
-  const { page, consoleLines } = await openPage(browser);
+  const { page } = await openPage(browser);
   await page.goto(server.url);
 
   const heading = page.locator('.onboarding-step h2');
@@ -53,8 +53,9 @@ test('onboarding asks for a name and a folder, then opens the frame on empty lis
 
   // A folder that can't be created: the setup is refused and the screen stays as typed.
   await pathField.fill('/dev/null/journal');
+  const refusalLogged = page.waitForEvent('console', (message) => message.text().startsWith('Setup error:'));
   await page.click('text=Get Started');
-  await waitFor(() => consoleLines.some((line) => line.startsWith('Setup error:')));
+  await refusalLogged;
   assert.equal(await heading.textContent(), 'Where should we store your data?');
   assert.equal(await pathField.inputValue(), '/dev/null/journal');
 
@@ -75,11 +76,3 @@ test('onboarding asks for a name and a folder, then opens the frame on empty lis
   assert.equal(readFileSync(server.bootstrapFile, 'utf8'), folder, 'the path is sent trimmed');
   assert.match(readFileSync(join(folder, '.env'), 'utf8'), /^USER_NAME=Ada Lovelace$/m);
 });
-
-async function waitFor(condition, timeoutMs = 5000) {
-  const deadline = Date.now() + timeoutMs;
-  while (!condition()) {
-    if (Date.now() > deadline) throw new Error('condition not met in time');
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-}

@@ -6,6 +6,7 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { keepScreenshot, launchBrowser, openPage } from '../support/browser.mjs';
 import { BOOK_HEADER, MOVIE_HEADER, startJournalServer } from '../support/journal_server.mjs';
+import { recordSettingsSends } from '../support/settings_sends.mjs';
 
 const REVIEW_FILE = new URL('../fixtures/review.json', import.meta.url).pathname;
 const STORED_BOOKS =
@@ -72,6 +73,7 @@ test('the five sections, provider radios and masked keys bound to the settings f
     await page.evaluate(() => document.fonts.ready);
     await keepScreenshot(page, 'settings');
 
+    const sends = recordSettingsSends(page);
     await page.click('.radio-option:has-text("Claude Sonnet")');
     await page.fill('input[placeholder="sk-ant-..."]', 'sk-ant-test');
     await page.fill('input[placeholder="For movie metadata"]', 'tmdb-test');
@@ -82,13 +84,11 @@ test('the five sections, provider radios and masked keys bound to the settings f
       ['password', 'password', 'password'],
     );
     await page.locator('.sidebar-footer:has-text("Claude connected")').waitFor();
-    // The sends are not awaited by the page; the file shows them once the server has them.
-    const expected = [/^AI_PROVIDER=anthropic$/m, /^ANTHROPIC_API_KEY=sk-ant-test$/m, /^TMDB_API_KEY=tmdb-test$/m];
-    for (let attempt = 0; attempt < 50; attempt += 1) {
-      if (expected.every((line) => line.test(server.readData('.env')))) break;
-      await page.waitForTimeout(100);
-    }
-    for (const line of expected) assert.match(server.readData('.env'), line);
+    await sends.answered({ AI_PROVIDER: 'anthropic' }, { ANTHROPIC_API_KEY: 'sk-ant-test' }, { TMDB_API_KEY: 'tmdb-test' });
+    const settings = server.readData('.env');
+    assert.match(settings, /^AI_PROVIDER=anthropic$/m);
+    assert.match(settings, /^ANTHROPIC_API_KEY=sk-ant-test$/m);
+    assert.match(settings, /^TMDB_API_KEY=tmdb-test$/m);
   });
 });
 

@@ -128,6 +128,7 @@ describe('metadata', () => {
       running += 1;
       assert.equal(running, 1, 'lookups never overlap');
       calls.push(title);
+      // The lookup lasts a timer turn, so one started before it ends would be seen overlapping.
       await new Promise((resolve) => setTimeout(resolve, 1));
       running -= 1;
       if (title === 'Middlemarch') throw new Error('offline');

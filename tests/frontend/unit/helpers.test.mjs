@@ -3,19 +3,24 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { afterEach, describe, test } from 'node:test';
 import { generateId } from '../../../frontend/src/lib/ids.js';
-import { getTodayISO } from '../../../frontend/src/lib/dates.js';
 import { load, save, STORAGE } from '../../../frontend/src/lib/storage.js';
 import { ratingToNumber, withNumericRatings } from '../../../frontend/src/lib/ratings.js';
 
 const DATES_MODULE = new URL('../../../frontend/src/lib/dates.js', import.meta.url).href;
 
-// formatDate depends on the process's time zone, so each zone gets a process of its own.
-function formatDateIn(timeZone, text) {
-  const script = `import { formatDate } from ${JSON.stringify(DATES_MODULE)};
-process.stdout.write(JSON.stringify(formatDate(${JSON.stringify(text)})));`;
-  const output = execFileSync(process.execPath, ['--input-type=module', '-e', script], {
-    env: { ...process.env, TZ: timeZone },
-  });
+// The date helpers read the process's time zone and clock, so each case runs in a process of
+// its own with TZ set and, when `now` is given, the clock stopped at that instant.
+function callDatesHelper(timeZone, name, args, now) {
+  const stopClock = now ? `mock.timers.enable({ apis: ['Date'], now: Date.parse(${JSON.stringify(now)}) });` : '';
+  const script = `import { mock } from 'node:test';
+import * as dates from ${JSON.stringify(DATES_MODULE)};
+${stopClock}
+process.stdout.write(JSON.stringify(dates[${JSON.stringify(name)}](...${JSON.stringify(args)})));`;
+  const output = execFileSync(
+    process.execPath,
+    ['--disable-warning=ExperimentalWarning', '--input-type=module', '-e', script],
+    { env: { ...process.env, TZ: timeZone } },
+  );
   return JSON.parse(output);
 }
 
@@ -48,15 +53,24 @@ describe('formatDate', () => {
   ];
   for (const [zone, text, expected] of cases) {
     test(`${JSON.stringify(text)} in ${zone} is ${JSON.stringify(expected)}`, () => {
-      assert.equal(formatDateIn(zone, text), expected);
+      assert.equal(callDatesHelper(zone, 'formatDate', [text]), expected);
     });
   }
 });
 
-test('getTodayISO is the date of the UTC clock, whatever the zone', () => {
-  const today = getTodayISO();
-  assert.match(today, /^\d{4}-\d{2}-\d{2}$/);
-  assert.equal(today, new Date().toISOString().slice(0, 10));
+describe('getTodayISO', () => {
+  // Around midnight the local date differs from the UTC one: a day ahead in Kiritimati (UTC+14),
+  // a day behind in Los Angeles.
+  const cases = [
+    ['Pacific/Kiritimati', '2025-12-15T12:00:00Z', '2025-12-15'],
+    ['America/Los_Angeles', '2026-01-01T03:00:00Z', '2026-01-01'],
+    ['UTC', '2025-12-31T23:59:59.999Z', '2025-12-31'],
+  ];
+  for (const [zone, now, expected] of cases) {
+    test(`at ${now} in ${zone} is ${expected}, the date of the UTC clock`, () => {
+      assert.equal(callDatesHelper(zone, 'getTodayISO', [], now), expected);
+    });
+  }
 });
 
 describe('load and save', () => {
