@@ -1,11 +1,11 @@
 #include "app/startup.hpp"
 
 #include "app/command_line.hpp"
-#include "app/data_dir.hpp"
-#include "app/platform_paths.hpp"
-#include "app/server_state.hpp"
 #include "http/listener.hpp"
 #include "http/request_router.hpp"
+#include "paths/data_dir.hpp"
+#include "paths/platform_paths.hpp"
+#include "paths/server_state.hpp"
 #include "relay/ai_relay.hpp"
 
 #include <boost/asio/io_context.hpp>

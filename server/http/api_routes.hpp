@@ -1,7 +1,7 @@
 // The JSON API: which target is which route, and the handlers behind them.
 #pragma once
 
-#include "app/server_state.hpp"
+#include "paths/server_state.hpp"
 
 #include <nlohmann/json.hpp>
 #include <string>

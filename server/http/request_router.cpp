@@ -1,9 +1,9 @@
 #include "http/request_router.hpp"
 
 #include "http/api_routes.hpp"
-#include "http/json_text.hpp"
 #include "http/peer_check.hpp"
 #include "http/static_files.hpp"
+#include "text/json_text.hpp"
 
 #include <exception>
 

@@ -1,8 +1,8 @@
 // Turns a request into an outcome: the route table of the data server.
 #pragma once
 
-#include "app/server_state.hpp"
 #include "http/answer.hpp"
+#include "paths/server_state.hpp"
 #include "relay/ai_relay.hpp"
 
 #include <functional>

@@ -3,7 +3,7 @@
 #include "relay/curl_library.hpp"
 #include "relay/https_post.hpp"
 #include "relay/provider_calls.hpp"
-#include "settings/env_file.hpp"
+#include "store/env_file.hpp"
 
 #include <boost/asio/post.hpp>
 #include <charconv>

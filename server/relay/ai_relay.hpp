@@ -2,7 +2,7 @@
 // and answers the reply text in one envelope, whichever provider wrote it.
 #pragma once
 
-#include "app/server_state.hpp"
+#include "paths/server_state.hpp"
 
 #include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/thread_pool.hpp>

@@ -1,7 +1,7 @@
 #include "relay/provider_calls.hpp"
 
-#include "store/stored_text.hpp"
-#include "store/utf8.hpp"
+#include "text/stored_text.hpp"
+#include "text/utf8.hpp"
 
 #include <stdexcept>
 #include <string_view>

@@ -1,12 +1,12 @@
 #include "settings/settings_routes.hpp"
 
-#include "app/data_dir.hpp"
-#include "app/platform_paths.hpp"
-#include "http/json_text.hpp"
-#include "settings/env_file.hpp"
+#include "paths/data_dir.hpp"
+#include "paths/platform_paths.hpp"
+#include "store/env_file.hpp"
 #include "store/file_io.hpp"
-#include "store/stored_text.hpp"
 #include "store/table_store.hpp"
+#include "text/json_text.hpp"
+#include "text/stored_text.hpp"
 
 #include <stdexcept>
 

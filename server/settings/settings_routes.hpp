@@ -2,7 +2,7 @@
 // directory.
 #pragma once
 
-#include "app/server_state.hpp"
+#include "paths/server_state.hpp"
 
 #include <array>
 #include <nlohmann/json.hpp>

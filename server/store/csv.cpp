@@ -1,6 +1,6 @@
 #include "store/csv.hpp"
 
-#include "store/byte_scan.hpp"
+#include "text/byte_scan.hpp"
 
 #include <cstring>
 

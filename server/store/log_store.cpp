@@ -1,8 +1,8 @@
 #include "store/log_store.hpp"
 
-#include "http/json_text.hpp"
 #include "store/file_io.hpp"
-#include "store/utf8.hpp"
+#include "text/json_text.hpp"
+#include "text/utf8.hpp"
 
 #include <stdexcept>
 

@@ -1,9 +1,9 @@
 #include "store/table_store.hpp"
 
-#include "http/json_text.hpp"
 #include "store/file_io.hpp"
-#include "store/stored_text.hpp"
-#include "store/utf8.hpp"
+#include "text/json_text.hpp"
+#include "text/stored_text.hpp"
+#include "text/utf8.hpp"
 
 #include <algorithm>
 #include <optional>

@@ -1,5 +1,5 @@
 // Choosing the data directory: home expansion, normal form and the bootstrap file.
-#include "app/data_dir.hpp"
+#include "paths/data_dir.hpp"
 
 #include "data_files.hpp"
 #include "temporary_folder.hpp"

@@ -1,6 +1,6 @@
 // The settings file: how its lines are read, the bytes a table is written as, and what
 // load_env / save_env do with missing, foreign and existing files.
-#include "settings/env_file.hpp"
+#include "store/env_file.hpp"
 
 #include "data_files.hpp"
 #include "temporary_folder.hpp"

@@ -1,5 +1,5 @@
 // The answer JSON dialect: separators, member order and ASCII-only escapes.
-#include "http/json_text.hpp"
+#include "text/json_text.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // answers and error bodies, and keeping the key out of error texts.
 #include "relay/provider_calls.hpp"
 
-#include "store/utf8.hpp"
+#include "text/utf8.hpp"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

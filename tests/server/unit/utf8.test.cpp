@@ -1,5 +1,5 @@
 // UTF-8 validation of the data files: which byte sequences are refused, and where.
-#include "store/utf8.hpp"
+#include "text/utf8.hpp"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

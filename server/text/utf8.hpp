@@ -1,4 +1,4 @@
-// UTF-8 validation for the data files the server reads.
+// UTF-8 validation for text the server takes in: data files it reads, replies it relays.
 #pragma once
 
 #include <cstddef>

@@ -1,7 +1,7 @@
-#include "settings/env_file.hpp"
+#include "store/env_file.hpp"
 
 #include "store/file_io.hpp"
-#include "store/utf8.hpp"
+#include "text/utf8.hpp"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "app/platform_paths.hpp"
+#include "paths/platform_paths.hpp"
 
 #include <cstdlib>
 #include <pwd.h>

@@ -1,4 +1,4 @@
-#include "store/stored_text.hpp"
+#include "text/stored_text.hpp"
 
 namespace quillora {
 

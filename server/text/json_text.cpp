@@ -1,6 +1,6 @@
-#include "http/json_text.hpp"
+#include "text/json_text.hpp"
 
-#include "store/byte_scan.hpp"
+#include "text/byte_scan.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "app/data_dir.hpp"
+#include "paths/data_dir.hpp"
 
-#include "app/platform_paths.hpp"
+#include "paths/platform_paths.hpp"
 #include "store/file_io.hpp"
 
 #include <vector>
