@@ -12,6 +12,7 @@
 
 namespace quillora::shell {
 
+// The target existing log files and their readers know the shell's records by; keep it.
 inline constexpr std::string_view app_target = "app_lib";
 
 class app_log {

@@ -29,6 +29,8 @@ server_start start_server(const std::vector<std::string>& server_arguments, serv
     const fs::path page_folder = page_folder_in(resources);
     server_start start{server_program_in(page_folder)};
 
+    // "Python server" names the native data server on purpose: these texts are what readers of
+    // existing log files (and people searching them) already know. Keep them as they are.
     io.log("Starting Python server from: " + quoted_path(start.program.string()));
     try {
         child_process child = child_process::start(start.program, server_arguments, page_folder);

@@ -28,9 +28,7 @@ TEST_P(ShellEnd, LeavesNoServerProcess) {
     ASSERT_TRUE(shell.wait_for_log("Server ready after")) << shell.log() << shell.errors();
     const auto server = shell.server_pid();
     ASSERT_TRUE(server);
-    for (int i = 0; i < 100 && !window_of(shell.pid()); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    ASSERT_TRUE(wait_for_window_of(shell.pid())) << "the window never appeared";
 
     ASSERT_TRUE(GetParam().end(shell.pid()));
     ASSERT_TRUE(shell.wait_for_exit()) << "the shell did not end";
@@ -50,6 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                              [](pid_t pid) { return press_control_key(pid, 'q'); }},
                       ending{"Sigterm", [](pid_t pid) { return send_signal(pid, SIGTERM); }},
                       ending{"Sigint", [](pid_t pid) { return send_signal(pid, SIGINT); }},
+                      ending{"Sighup", [](pid_t pid) { return send_signal(pid, SIGHUP); }},
                       // No handler runs: the server goes because it asked to die with its parent.
                       ending{"Sigkill", [](pid_t pid) { return send_signal(pid, SIGKILL); }}),
     [](const auto& info) { return std::string(info.param.name); });

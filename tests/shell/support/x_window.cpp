@@ -7,6 +7,7 @@
 #include <X11/keysym.h>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace quillora::shell::testing {
 
@@ -119,6 +120,16 @@ std::optional<window_facts> window_of(pid_t pid) {
                              (hints.flags & PMinSize) != 0 ? hints.min_height : 0};
     });
     return facts;
+}
+
+std::optional<window_facts> wait_for_window_of(pid_t pid, std::chrono::milliseconds timeout) {
+    const auto give_up = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (auto facts = window_of(pid); facts || std::chrono::steady_clock::now() > give_up) {
+            return facts;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
 }
 
 std::optional<window_image> image_of(pid_t pid, int top) {

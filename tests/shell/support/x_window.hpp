@@ -2,6 +2,7 @@
 // pixels, and the requests a window manager or the user would make of it.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +19,10 @@ struct window_facts {
 
 // The top-level window of process `pid` on $DISPLAY, if it has one mapped.
 std::optional<window_facts> window_of(pid_t pid);
+
+// The same, once the window is mapped; nothing when it still isn't after `timeout`.
+std::optional<window_facts>
+wait_for_window_of(pid_t pid, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 // The window's pixels from row `top` down, as 0xRRGGBB, row after row; needs a 24-bit display.
 struct window_image {
