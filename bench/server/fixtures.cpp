@@ -2,6 +2,7 @@
 
 #include "store/csv.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -282,6 +283,29 @@ std::string env_text(const settings_list& settings) {
         text.append(key).append("=").append(value).append("\n");
     }
     return text;
+}
+
+settings_list read_env(const fs::path& file) {
+    settings_list settings;
+    std::istringstream in(read_file(file));
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t equals = line.find('=');
+        if (!line.starts_with('#') && equals != std::string::npos) {
+            settings.emplace_back(line.substr(0, equals), line.substr(equals + 1));
+        }
+    }
+    return settings;
+}
+
+settings_list with_setting(settings_list settings, std::string_view key, std::string_view value) {
+    const auto found = std::find_if(settings.begin(), settings.end(),
+                                    [&](const auto& setting) { return setting.first == key; });
+    if (value.empty()) {
+        settings.erase(found);
+    } else {
+        found->second = value;
+    }
+    return settings;
 }
 
 std::string settings_json(const settings_list& settings) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -46,6 +47,12 @@ settings_list make_settings(std::uint32_t seed);
 
 // .env text: a comment, then one `key=value` line per setting.
 std::string env_text(const settings_list& settings);
+
+// The `key=value` lines of a settings file, in order.
+settings_list read_env(const std::filesystem::path& file);
+
+// The settings with `key` set to `value`, or left out when `value` is empty.
+settings_list with_setting(settings_list settings, std::string_view key, std::string_view value);
 
 // The settings as one JSON object, non-ASCII letters as \u escapes, member names and values
 // separated the way the data server writes them.

@@ -38,7 +38,7 @@ sequential_run run_sequential(unsigned short port, workload& work, seconds durat
         // The request text is made before the clock starts: only the exchange is timed.
         const std::string request = work.request(work.next_serial++);
         const auto sent = clock::now();
-        const reply answer = exchange(port, request, false);
+        const counted_answer answer = exchange_counted(port, request);
         const auto done = clock::now();
         work.check(answer);
         run.latencies_us.push_back(std::chrono::duration<double, std::micro>(done - sent).count());
@@ -62,7 +62,8 @@ concurrent_run run_concurrent(unsigned short port, workload& work, seconds durat
             while (!failed.load() && clock::now() < deadline &&
                    claimed.fetch_add(1) < work.max_requests) {
                 stop_if_interrupted();
-                const reply answer = exchange(port, work.request(work.next_serial++), false);
+                const counted_answer answer =
+                    exchange_counted(port, work.request(work.next_serial++));
                 work.check(answer);
                 completed.fetch_add(1);
             }

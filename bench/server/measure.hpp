@@ -1,7 +1,7 @@
 // The load loops: sequential requests for latency, a few concurrent clients for throughput.
 #pragma once
 
-#include "http_client.hpp"
+#include "counted_answer.hpp"
 
 #include <atomic>
 #include <chrono>
@@ -22,7 +22,7 @@ struct workload {
     // The raw request numbered `serial` (numbers never repeat within a workload).
     std::function<std::string(std::uint64_t serial)> request;
     // Throws when the answer is wrong; runs on every answer, so it must be cheap.
-    std::function<void(const reply&)> check;
+    std::function<void(const counted_answer&)> check;
     // Upper bound of requests in one phase, e.g. to keep a growing table near its size.
     std::size_t max_requests = 1'000'000;
     std::atomic<std::uint64_t> next_serial{0};

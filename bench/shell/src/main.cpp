@@ -3,26 +3,22 @@
 // server at that moment; next to the same window and web view showing a blank page.
 #include "processes.hpp"
 #include "screen.hpp"
+#include "shell_process.hpp"
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <netinet/in.h>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <sys/prctl.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -34,7 +30,7 @@ namespace {
 
 struct settings {
     int runs = 5;
-    fs::path build = QUILLORA_BUILD_FOLDER;
+    fs::path build = shell::testing::build_folder();
     milliseconds settle{500};
     milliseconds give_up{30000};
 };
@@ -46,63 +42,16 @@ struct run_result {
     long total_kib() const { return shell_kib + web_kib + server_kib; }
 };
 
-unsigned short free_port() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
 // A fresh HOME whose bootstrap file names a data directory with a user, so the page opens on
 // the journal rather than on the onboarding screen.
 fs::path prepare_home(const fs::path& root) {
     const fs::path home = root / "home";
     const fs::path data = root / "data";
     fs::create_directories(home / ".config" / "com.quillora.mediajournal");
-    fs::create_directories(home / "runtime");
-    fs::permissions(home / "runtime", fs::perms::owner_all);
     fs::create_directories(data);
     std::ofstream(home / ".config" / "com.quillora.mediajournal" / "config") << data.string();
     std::ofstream(data / ".env") << "USER_NAME=Bench\n";
     return home;
-}
-
-pid_t launch(const std::vector<std::string>& command, const fs::path& home) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::setenv("HOME", home.c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-        ::setenv("XDG_STATE_HOME", (home / ".local/state").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
-        ::setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
-        ::setenv("NO_AT_BRIDGE", "1", 1);
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        ::dup2(null, 2);
-        std::vector<char*> argv;
-        for (const std::string& part : command) {
-            argv.push_back(const_cast<char*>(part.c_str()));
-        }
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    return pid;
-}
-
-// Ends the run and waits for every process of it (this process is their subreaper).
-void end_run(pid_t pid) {
-    ::kill(pid, SIGTERM);
-    const auto give_up = clock_type::now() + std::chrono::seconds(10);
-    while (::waitpid(-1, nullptr, WNOHANG) >= 0 && clock_type::now() < give_up) {
-        std::this_thread::sleep_for(milliseconds(20));
-    }
 }
 
 double since(clock_type::time_point start, clock_type::time_point moment) {
@@ -111,12 +60,11 @@ double since(clock_type::time_point start, clock_type::time_point moment) {
 
 std::optional<run_result> measure(const std::vector<std::string>& command,
                                   const settings& options) {
-    char pattern[] = "/tmp/quillora-shell-bench-XXXXXX";
-    const fs::path root = ::mkdtemp(pattern);
-    const fs::path home = prepare_home(root);
+    const shell::testing::temporary_folder root;
+    const fs::path home = prepare_home(root.path());
 
     const auto start = clock_type::now();
-    const pid_t pid = launch(command, home);
+    const pid_t pid = shell::testing::start_in_home(command, home, root.path());
     std::optional<clock_type::time_point> first_paint, last_change;
     std::uint64_t last_fingerprint = 0;
     std::optional<run_result> result;
@@ -147,8 +95,10 @@ std::optional<run_result> measure(const std::vector<std::string>& command,
                 pss_kib(child);
         }
     }
-    end_run(pid);
-    fs::remove_all(root);
+    // Every process of the run ends before the next run starts (this process is their
+    // subreaper).
+    ::kill(pid, SIGTERM);
+    shell::testing::wait_for_children(std::chrono::seconds(10));
     return result;
 }
 
@@ -198,7 +148,8 @@ settings read_settings(int argc, char** argv) {
         if (name == "--runs") {
             options.runs = std::max(1, std::atoi(argv[i + 1]));
         } else if (name == "--build") {
-            options.build = argv[i + 1];
+            // Absolute: each run starts in a folder of its own.
+            options.build = fs::absolute(argv[i + 1]);
         } else if (name == "--settle-ms") {
             options.settle = milliseconds(std::atoi(argv[i + 1]));
         } else {
@@ -219,7 +170,7 @@ int run(int argc, char** argv) {
     for (int i = 1; i <= options.runs; ++i) {
         // Interleaved, so that both see the same state of the machine.
         const std::vector<std::string> shell{(options.build / "quillora").string(), "--port",
-                                             std::to_string(free_port())};
+                                             std::to_string(shell::testing::free_port())};
         for (auto& [command, runs, name] :
              {std::tuple{blank, &blank_runs, "blank page"}, {shell, &shell_runs, "quillora"}}) {
             const auto result = measure(command, options);

@@ -1,7 +1,8 @@
-// Runs the real quillora-server binary for a test: its own HOME, data directory, page
-// folder and free port, killed when the fixture goes away.
+// Runs the real quillora-server binary for a test or a benchmark: its own HOME, data
+// directory, page folder and free port, killed when the fixture goes away.
 #pragma once
 
+#include "loopback_client.hpp"
 #include "temporary_folder.hpp"
 
 #include <chrono>
@@ -14,9 +15,6 @@
 #include <vector>
 
 namespace quillora::testing {
-
-// A port on 127.0.0.1 that was free a moment ago.
-unsigned short free_port();
 
 struct server_options {
     std::vector<std::string> arguments;             // defaults to --data-dir <data> --port <port>
@@ -36,6 +34,16 @@ struct server_options {
     // Another copy of the server binary, e.g. one placed in a folder of the test's own;
     // defaults to the built one.
     std::optional<std::filesystem::path> binary;
+    // A command the server runs under, e.g. a profiler.
+    std::vector<std::string> wrapper;
+    // The folder for the server's home, data directory, page folder and output, left in
+    // place when the fixture goes away; defaults to a temporary folder removed with it.
+    std::optional<std::filesystem::path> root;
+    // The folder the server serves files from, its working directory; defaults to an empty
+    // one under the root.
+    std::optional<std::filesystem::path> page_dir;
+    // How long the server may take to accept connections; longer under a profiler.
+    std::chrono::seconds start_timeout{10};
 };
 
 class server_process {
@@ -58,11 +66,16 @@ public:
     std::string output() const;
     std::string errors() const;
 
+    // False once the server has ended.
+    bool running();
+    // Asks the server to end, as Ctrl+C does, so that it (or a profiler it runs under)
+    // finishes its work; kills it when it has not ended within 10 s.
+    void stop();
     void kill();
 
 private:
-    temporary_folder root_;
-    std::filesystem::path home_, data_dir_, page_dir_;
+    std::optional<temporary_folder> own_root_;
+    std::filesystem::path root_, home_, data_dir_, page_dir_;
     unsigned short port_ = 0;
     int pid_ = -1;
 };
@@ -78,53 +91,5 @@ struct finished_run {
 };
 finished_run run_to_end(const std::vector<std::string>& arguments,
                         const std::filesystem::path& home);
-
-struct http_reply {
-    bool answered = false; // false when the server closed the connection without a byte
-    int status = 0;
-    std::string status_line;
-    std::vector<std::pair<std::string, std::string>> headers; // in order, names as sent
-    std::string body;
-    std::string raw;
-
-    // Every value of a header, compared case-insensitively by name.
-    std::vector<std::string> all(const std::string& name) const;
-    // The single value of a header, or "" when absent.
-    std::string header(const std::string& name) const;
-};
-
-// Splits the bytes of an answer into status, headers and body.
-http_reply parse_reply(std::string raw);
-
-// Sends `raw_request` as it is and reads until the server closes the connection.
-http_reply exchange(unsigned short port, const std::string& raw_request);
-
-// A client connection driven step by step, for requests sent in parts, never finished, or
-// cut short by the client.
-class client_connection {
-public:
-    // Connects to 127.0.0.1:`port`; throws when it can't.
-    explicit client_connection(unsigned short port);
-    client_connection(const client_connection&) = delete;
-    client_connection& operator=(const client_connection&) = delete;
-    ~client_connection();
-
-    // Sends `bytes`; false when the server no longer takes them.
-    bool send(const std::string& bytes);
-    // Closes the sending side, as a client that hangs up before it has sent everything.
-    void hang_up();
-    // Everything the server sends until it closes the connection, or nothing when it has
-    // not closed it within `timeout`.
-    std::optional<http_reply> read_until_close(std::chrono::milliseconds timeout);
-
-private:
-    int fd_ = -1;
-};
-
-// Convenience forms with a correct Host header.
-http_reply get(unsigned short port, const std::string& target,
-               const std::string& extra_headers = "");
-http_reply post(unsigned short port, const std::string& target, const std::string& body,
-                const std::string& extra_headers = "");
 
 } // namespace quillora::testing

@@ -20,6 +20,9 @@ temporary_folder::temporary_folder() {
 }
 
 temporary_folder::~temporary_folder() {
+    if (kept_) {
+        return;
+    }
     std::error_code ec;
     // Tests may take permissions away from folders; give them back so removal works.
     for (auto it = fs::recursive_directory_iterator(path_, ec);

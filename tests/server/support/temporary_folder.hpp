@@ -13,9 +13,13 @@ public:
     temporary_folder& operator=(const temporary_folder&) = delete;
     ~temporary_folder();
     const std::filesystem::path& path() const { return path_; }
+    // Leaves the folder and everything in it in place when the object goes away, to be
+    // looked at afterwards.
+    void keep() { kept_ = true; }
 
 private:
     std::filesystem::path path_;
+    bool kept_ = false;
 };
 
 } // namespace quillora::testing

@@ -93,13 +93,49 @@ std::optional<int> wait_for_end_of(pid_t pid, seconds timeout) {
     }
 }
 
+pid_t start_in_home(const std::vector<std::string>& command, const fs::path& home,
+                    const fs::path& folder) {
+    // The runtime folder must exist and be the user's alone, or GLib warns and falls back.
+    fs::create_directories(home / "runtime");
+    fs::permissions(home / "runtime", fs::perms::owner_all);
+    const std::vector<std::string> environment = shell_environment(home);
+    std::vector<char*> argv, envp;
+    for (const std::string& part : command) {
+        argv.push_back(const_cast<char*>(part.c_str()));
+    }
+    argv.push_back(nullptr);
+    for (const std::string& variable : environment) {
+        envp.push_back(const_cast<char*>(variable.c_str()));
+    }
+    envp.push_back(nullptr);
+    const std::string out = (folder / "stdout").string();
+    const std::string err = (folder / "stderr").string();
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        throw std::runtime_error("fork failed");
+    }
+    if (pid == 0) {
+        ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+        ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+        ::chdir(folder.c_str());
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+void wait_for_children(seconds timeout) {
+    const auto give_up = std::chrono::steady_clock::now() + timeout;
+    while (::waitpid(-1, nullptr, WNOHANG) >= 0 && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(poll_interval);
+    }
+}
+
 shell_run::shell_run(const resource_layout& layout)
     : home_(root_.path() / "home"), resources_(root_.path() / "app") {
     // Orphans of the shell (its data server, WebKit's processes) become children of the test,
     // which can then see how they ended.
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
-    fs::create_directories(home_ / "runtime");
-    fs::permissions(home_ / "runtime", fs::perms::owner_all);
     fs::create_directories(page_folder());
     fs::copy_file(build_folder() / "quillora", resources_ / "quillora");
     const fs::path server = page_folder() / "quillora-server";
@@ -119,39 +155,14 @@ shell_run::~shell_run() {
     }
     // The data server dies with the shell (it asks for SIGKILL when its parent ends). Reap whatever
     // the shell left behind, so nothing outlives the test.
-    const auto give_up = std::chrono::steady_clock::now() + seconds(5);
-    while (::waitpid(-1, nullptr, WNOHANG) >= 0 && std::chrono::steady_clock::now() < give_up) {
-        std::this_thread::sleep_for(poll_interval);
-    }
+    wait_for_children(seconds(5));
 }
 
 void shell_run::start(const std::vector<std::string>& arguments,
                       const std::optional<fs::path>& program) {
     std::vector<std::string> command{program.value_or(resources_ / "quillora").string()};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    const std::vector<std::string> environment = shell_environment(home_);
-    std::vector<char*> argv, envp;
-    for (const std::string& part : command) {
-        argv.push_back(const_cast<char*>(part.c_str()));
-    }
-    argv.push_back(nullptr);
-    for (const std::string& variable : environment) {
-        envp.push_back(const_cast<char*>(variable.c_str()));
-    }
-    envp.push_back(nullptr);
-    const std::string out = (root_.path() / "stdout").string();
-    const std::string err = (root_.path() / "stderr").string();
-    pid_ = ::fork();
-    if (pid_ < 0) {
-        throw std::runtime_error("fork failed");
-    }
-    if (pid_ == 0) {
-        ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
-        ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-        ::chdir(root_.path().c_str());
-        ::execve(argv[0], argv.data(), envp.data());
-        ::_exit(127);
-    }
+    pid_ = start_in_home(command, home_, root_.path());
 }
 
 fs::path shell_run::log_file() const {

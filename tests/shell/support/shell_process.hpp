@@ -64,6 +64,16 @@ private:
     std::optional<int> exit_status_;
 };
 
+// Starts `command` the way a test starts the shell: HOME is `home`, the XDG folders lie
+// under it, and standard output and error go to the files `stdout` and `stderr` of `folder`,
+// its working folder.
+pid_t start_in_home(const std::vector<std::string>& command, const std::filesystem::path& home,
+                    const std::filesystem::path& folder);
+
+// Waits until every child of this process has ended, the orphans handed to it as a child
+// subreaper included; gives up after `timeout`.
+void wait_for_children(seconds timeout);
+
 // Waits for the end of `pid`, a process orphaned by the shell and so handed to this test
 // process (a child subreaper); its wait status (0 when it was gone before it was handed
 // over), or nullopt while it still runs.
