@@ -1,5 +1,8 @@
 // Calendar arithmetic of the activity views. Every function takes "now" and an IANA time zone,
-// so the views can be computed for any moment and place, not only the machine's own.
+// so the views can be computed for any moment and place, not only the machine's own. A stored
+// date is filed under the day, month and year it names, whatever the zone; only today depends
+// on the zone.
+import { calendarDateText, localDate, parseCalendarDate } from './dates.js';
 
 export const MONTH_LABELS = ['Jan', 'Feb', 'Mar', 'Apr', 'May', 'Jun', 'Jul', 'Aug', 'Sep', 'Oct', 'Nov', 'Dec'];
 export const WEEKDAY_LABELS = ['Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat', 'Sun'];
@@ -11,80 +14,19 @@ const DAY_MS = 86400000;
 export const YEARS_MIN = 1;
 export const YEARS_MAX = 20;
 
-// The machine's own zone, for the page.
-export function localTimeZone() {
-  return Intl.DateTimeFormat().resolvedOptions().timeZone;
-}
-
-const formatters = new Map();
-
-function formatterFor(timeZone) {
-  let formatter = formatters.get(timeZone);
-  if (!formatter) {
-    formatter = new Intl.DateTimeFormat('en-US', {
-      timeZone,
-      hourCycle: 'h23',
-      year: 'numeric',
-      month: 'numeric',
-      day: 'numeric',
-      hour: 'numeric',
-      minute: 'numeric',
-      second: 'numeric',
-    });
-    formatters.set(timeZone, formatter);
-  }
-  return formatter;
-}
-
-// The wall-clock reading of an instant in the zone; month counts from 0 as in Date.
-export function localParts(instant, timeZone) {
-  const parts = {};
-  for (const { type, value } of formatterFor(timeZone).formatToParts(instant)) {
-    if (type !== 'literal') parts[type] = Number(value);
-  }
-  return {
-    year: parts.year,
-    month: parts.month - 1,
-    day: parts.day,
-    hour: parts.hour,
-    minute: parts.minute,
-    second: parts.second,
-    millisecond: new Date(instant).getUTCMilliseconds(),
-  };
-}
-
-function wallClockAsUtc(parts) {
-  return Date.UTC(parts.year, parts.month, parts.day, parts.hour, parts.minute, parts.second, parts.millisecond);
-}
-
-// The instant at which the zone's clocks read `parts`. Two rounds settle the zone's offset,
-// also on the days its clocks change.
-function instantOf(parts, timeZone) {
-  const target = wallClockAsUtc(parts);
-  let instant = target;
-  for (let round = 0; round < 2; round += 1) {
-    instant = target - (wallClockAsUtc(localParts(instant, timeZone)) - instant);
-  }
-  return instant;
-}
-
 // Calendar dates as whole days since 1970-01-01, so stepping by days is plain addition.
-function dayNumber(year, month, day) {
-  return Math.floor(Date.UTC(year, month, day) / DAY_MS);
+function dayNumber({ year, month, day }) {
+  return Math.floor(Date.UTC(year, month - 1, day) / DAY_MS);
 }
 
 function dateOfDayNumber(number) {
   const date = new Date(number * DAY_MS);
-  return { year: date.getUTCFullYear(), month: date.getUTCMonth(), day: date.getUTCDate() };
+  return { year: date.getUTCFullYear(), month: date.getUTCMonth() + 1, day: date.getUTCDate() };
 }
 
 // 0 for Monday up to 6 for Sunday.
 function mondayIndex(number) {
   return (new Date(number * DAY_MS).getUTCDay() + 6) % 7;
-}
-
-function utcDateKey(instant) {
-  return new Date(instant).toISOString().slice(0, 10);
 }
 
 // Counts one more book or movie under the key of a map of { books, movies } counts.
@@ -97,37 +39,45 @@ function countUnder(table, key, kind) {
   counts[kind] += 1;
 }
 
-// The number of books and movies under each date text, as stored; empty dates count nowhere.
+// Calls visit(text, date, kind) for every book and movie whose date names a day; an empty date
+// or one written another way counts nowhere.
+function forEachDated(books, movies, visit) {
+  const visitAll = (entries, field, kind) => {
+    for (const entry of entries) {
+      const date = parseCalendarDate(entry[field]);
+      if (date) visit(entry[field], date, kind);
+    }
+  };
+  visitAll(books, 'date_finished', 'books');
+  visitAll(movies, 'date_watched', 'movies');
+}
+
+// The number of books and movies under each YYYY-MM-DD date.
 export function buildActivity(books, movies) {
   const activity = new Map();
-  for (const book of books) if (book.date_finished) countUnder(activity, book.date_finished, 'books');
-  for (const movie of movies) if (movie.date_watched) countUnder(activity, movie.date_watched, 'movies');
+  forEachDated(books, movies, (text, date, kind) => countUnder(activity, text, kind));
   return activity;
 }
 
 // The cells of the 30-day view, Monday to Sunday rows from the week of the window's first day
-// to the week of today. A cell stands for its local day at the current local time of day: its
-// day number and month label follow the local date, its key (and so its activity and the
-// today mark) the UTC date of that instant.
+// to the week of today, today being the zone's date at `now`. Each cell is keyed by its date.
 export function buildDayGrid(now, timeZone, activity) {
-  const clock = localParts(now, timeZone);
-  const today = dayNumber(clock.year, clock.month, clock.day);
+  const today = dayNumber(localDate(now, timeZone));
   const windowStart = today - (WINDOW_DAYS - 1);
   const first = windowStart - mondayIndex(windowStart);
   const last = today + (6 - mondayIndex(today));
-  const todayKey = utcDateKey(now);
 
   const cells = [];
   for (let number = first; number <= last; number += 1) {
     const date = dateOfDayNumber(number);
-    const key = utcDateKey(instantOf({ ...clock, ...date }, timeZone));
+    const key = calendarDateText(date);
     const counts = activity.get(key);
     cells.push({
       day: date.day,
-      monthLabel: date.day === 1 ? MONTH_LABELS[date.month] : null,
+      monthLabel: date.day === 1 ? MONTH_LABELS[date.month - 1] : null,
       key,
       outside: number < windowStart || number > today,
-      today: key === todayKey,
+      today: number === today,
       books: counts ? counts.books : 0,
       movies: counts ? counts.movies : 0,
     });
@@ -140,30 +90,14 @@ export function cellEmojis(cell) {
   return '📚'.repeat(Math.min(cell.books, 2)) + '🍿'.repeat(Math.min(cell.movies, 2));
 }
 
-// The local year and month of a stored date text read as a date-time (a bare YYYY-MM-DD is
-// midnight UTC), or null when it is empty or can't be read.
-function localMonthOf(text, timeZone) {
-  if (!text) return null;
-  const instant = new Date(text).getTime();
-  if (Number.isNaN(instant)) return null;
-  const { year, month } = localParts(instant, timeZone);
-  return { year, month };
-}
-
-// Counts per local month and per local year, each entry's date read once.
-function tallyByPeriod(books, movies, timeZone) {
+// Counts per month (as year * 12 + month - 1) and per year.
+function tallyByPeriod(books, movies) {
   const months = new Map();
   const years = new Map();
-  const tally = (entries, field, kind) => {
-    for (const entry of entries) {
-      const period = localMonthOf(entry[field], timeZone);
-      if (!period) continue;
-      countUnder(months, period.year * 12 + period.month, kind);
-      countUnder(years, period.year, kind);
-    }
-  };
-  tally(books, 'date_finished', 'books');
-  tally(movies, 'date_watched', 'movies');
+  forEachDated(books, movies, (text, date, kind) => {
+    countUnder(months, date.year * 12 + date.month - 1, kind);
+    countUnder(years, date.year, kind);
+  });
   return { months, years };
 }
 
@@ -171,9 +105,9 @@ const NO_COUNTS = { books: 0, movies: 0 };
 
 // The twelve months up to the current local month, oldest first, labelled like "Dec 2025".
 export function buildMonthCards(now, timeZone, books, movies) {
-  const { year, month } = localParts(now, timeZone);
-  const { months } = tallyByPeriod(books, movies, timeZone);
-  const current = year * 12 + month;
+  const { year, month } = localDate(now, timeZone);
+  const { months } = tallyByPeriod(books, movies);
+  const current = year * 12 + month - 1;
   const cards = [];
   for (let back = MONTH_COUNT - 1; back >= 0; back -= 1) {
     const index = current - back;
@@ -190,8 +124,8 @@ export function buildMonthCards(now, timeZone, books, movies) {
 
 // `count` years from the current local year back, newest first.
 export function buildYearCards(now, timeZone, books, movies, count) {
-  const { year } = localParts(now, timeZone);
-  const { years } = tallyByPeriod(books, movies, timeZone);
+  const { year } = localDate(now, timeZone);
+  const { years } = tallyByPeriod(books, movies);
   const cards = [];
   for (let back = 0; back < count; back += 1) {
     const counts = years.get(year - back) ?? NO_COUNTS;

@@ -1,14 +1,77 @@
-// Dates as the journal shows and stores them.
+// Dates as the journal stores and shows them. A stored date is a calendar day written
+// YYYY-MM-DD, not an instant: it names the same day in every time zone. "Today" is the date on
+// the user's clock in the user's zone. Months count from 1, as they are written.
 
-const DISPLAY_FORMAT = { month: 'short', day: 'numeric', year: 'numeric' };
+const CALENDAR_DATE = /^(\d{4})-(\d{2})-(\d{2})$/;
 
-// A bare YYYY-MM-DD is read as midnight UTC, so zones west of UTC show the day before.
-export function formatDate(text) {
-  if (!text) return '';
-  return new Date(text).toLocaleDateString('en-US', DISPLAY_FORMAT);
+// The machine's own zone, for the page.
+export function localTimeZone() {
+  return Intl.DateTimeFormat().resolvedOptions().timeZone;
 }
 
-// Today's date on the UTC clock, as YYYY-MM-DD.
-export function getTodayISO() {
-  return new Date().toISOString().split('T')[0];
+// The day's midnight on the UTC clock; also for years below 100, which Date.UTC would move.
+function utcMidnight(year, month, day) {
+  const midnight = new Date(0);
+  midnight.setUTCFullYear(year, month - 1, day);
+  return midnight;
+}
+
+// The day a YYYY-MM-DD text names as { year, month, day }, or null when the text is empty,
+// written another way or names no day of the calendar (2026-02-30).
+export function parseCalendarDate(text) {
+  const match = CALENDAR_DATE.exec(text ?? '');
+  if (!match) return null;
+  const [year, month, day] = match.slice(1).map(Number);
+  const check = utcMidnight(year, month, day);
+  if (check.getUTCMonth() !== month - 1 || check.getUTCDate() !== day) return null;
+  return { year, month, day };
+}
+
+const twoDigits = (number) => String(number).padStart(2, '0');
+
+// { year, month, day } as YYYY-MM-DD.
+export function calendarDateText({ year, month, day }) {
+  return `${String(year).padStart(4, '0')}-${twoDigits(month)}-${twoDigits(day)}`;
+}
+
+const dayFormatters = new Map();
+
+function dayFormatterFor(timeZone) {
+  let formatter = dayFormatters.get(timeZone);
+  if (!formatter) {
+    formatter = new Intl.DateTimeFormat('en-US', { timeZone, year: 'numeric', month: 'numeric', day: 'numeric' });
+    dayFormatters.set(timeZone, formatter);
+  }
+  return formatter;
+}
+
+// The date the zone's clocks show at an instant (milliseconds since the epoch).
+export function localDate(instant, timeZone) {
+  const parts = {};
+  for (const { type, value } of dayFormatterFor(timeZone).formatToParts(instant)) {
+    if (type !== 'literal') parts[type] = Number(value);
+  }
+  return { year: parts.year, month: parts.month, day: parts.day };
+}
+
+// Today as YYYY-MM-DD where the user is: the default date of a new entry.
+export function todayLocalISO(now = Date.now(), timeZone = localTimeZone()) {
+  return calendarDateText(localDate(now, timeZone));
+}
+
+// A day's UTC midnight read on the UTC clock is that day, whatever the user's zone.
+const displayFormatter = new Intl.DateTimeFormat('en-US', {
+  timeZone: 'UTC',
+  month: 'short',
+  day: 'numeric',
+  year: 'numeric',
+});
+
+// A stored date for reading, like "Dec 10, 2026"; '' for none. A text that names no day is
+// shown as written rather than guessed at.
+export function formatDate(text) {
+  if (!text) return '';
+  const date = parseCalendarDate(text);
+  if (!date) return String(text);
+  return displayFormatter.format(utcMidnight(date.year, date.month, date.day));
 }

@@ -29,8 +29,9 @@ async function openCalendar(timezoneId) {
 
 for (const zone of ['Pacific/Kiritimati', 'Pacific/Pago_Pago']) {
   test(`an entry added today shows on the cell marked today (${zone})`, async () => {
-    // Dated as the add form dates a new entry: today on the UTC clock.
-    const todayISO = new Date().toISOString().slice(0, 10);
+    // Dated as the add form dates a new entry: today in the browser's zone (en-CA writes dates
+    // as YYYY-MM-DD).
+    const todayISO = new Intl.DateTimeFormat('en-CA', { timeZone: zone }).format(new Date());
     server.writeData('books.csv', `${BOOK_HEADER}Today,A,2025,4,${todayISO},,1,\r\n`);
     const { context, page } = await openCalendar(zone);
     try {

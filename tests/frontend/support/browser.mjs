@@ -28,9 +28,10 @@ export async function keepScreenshot(page, name) {
   await page.screenshot({ path: join(ARTIFACTS_DIR, `${name}.png`), animations: 'disabled' });
 }
 
-// A new page with its own web storage, recording what the page writes to the console.
-export async function openPage(browser, { viewport = { width: 1280, height: 800 } } = {}) {
-  const context = await browser.newContext({ viewport });
+// A new page with its own web storage, recording what the page writes to the console; in the
+// machine's time zone unless `timezoneId` names another.
+export async function openPage(browser, { viewport = { width: 1280, height: 800 }, timezoneId } = {}) {
+  const context = await browser.newContext({ viewport, timezoneId });
   const page = await context.newPage();
   const consoleLines = [];
   page.on('console', (message) => consoleLines.push(message.text()));

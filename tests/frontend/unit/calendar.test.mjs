@@ -1,5 +1,6 @@
 // Calendar arithmetic: the 30-day grid, month and year cards and the years field, computed for
-// fixed moments in zones east and west of UTC.
+// fixed moments in zones east and west of UTC. A stored date is filed under the day it names in
+// every zone; only today depends on the zone.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import {
@@ -11,6 +12,8 @@ import {
   parseYears,
 } from '../../../frontend/src/lib/calendar.js';
 
+const ZONES = ['America/Los_Angeles', 'UTC', 'Asia/Tokyo', 'Pacific/Kiritimati'];
+
 const book = (date_finished) => ({ title: 'B', date_finished });
 const movie = (date_watched) => ({ title: 'M', date_watched });
 
@@ -19,38 +22,51 @@ function grid(now, zone, books = [], movies = []) {
 }
 
 describe('30-day grid', () => {
-  // now, zone, cells, first cell's day, last cell's day, the today cell's day, its key,
+  // now, zone, cells, first cell's day, last cell's day, the today cell's key (its local date),
   // and how many cells are dimmed before and after the window.
   const cases = [
-    ['a Monday: six dimmed days on each side', '2025-12-15T12:00:00Z', 'UTC', 42, 10, 21, 15, '2025-12-15', 6, 6],
-    ['a Sunday: today is the last cell', '2025-12-14T12:00:00Z', 'UTC', 35, 10, 14, 14, '2025-12-14', 5, 0],
-    ['a Wednesday', '2025-12-17T08:00:00Z', 'UTC', 35, 17, 21, 17, '2025-12-17', 1, 4],
+    ['a Monday: six dimmed days on each side', '2025-12-15T12:00:00Z', 'UTC', 42, 10, 21, '2025-12-15', 6, 6],
+    ['a Sunday: today is the last cell', '2025-12-14T12:00:00Z', 'UTC', 35, 10, 14, '2025-12-14', 5, 0],
+    ['a Wednesday', '2025-12-17T08:00:00Z', 'UTC', 35, 17, 21, '2025-12-17', 1, 4],
+    ['UTC just before midnight', '2025-12-14T23:59:59Z', 'UTC', 35, 10, 14, '2025-12-14', 5, 0],
+    ['UTC at midnight', '2025-12-15T00:00:00Z', 'UTC', 42, 10, 21, '2025-12-15', 6, 6],
     [
-      'west of UTC in the evening: keys run a day ahead',
+      'west of UTC in the evening: still the day before UTC',
       '2025-12-15T05:00:00Z',
       'America/Los_Angeles',
       35,
       10,
       14,
-      14,
-      '2025-12-15',
+      '2025-12-14',
       5,
       0,
     ],
+    ['west of UTC after midnight', '2025-12-15T08:00:00Z', 'America/Los_Angeles', 42, 10, 21, '2025-12-15', 6, 6],
     [
-      'east of UTC in the early morning: keys run a day behind',
+      'east of UTC in the early morning: already the first of the month',
       '2025-11-30T20:00:00Z',
       'Asia/Tokyo',
       42,
       27,
       7,
-      1,
-      '2025-11-30',
+      '2025-12-01',
       6,
       6,
     ],
+    ['east of UTC before midnight', '2025-11-30T14:59:59Z', 'Asia/Tokyo', 35, 27, 30, '2025-11-30', 5, 0],
+    [
+      'UTC+14 on New Year: a new year before UTC',
+      '2025-12-31T10:00:00Z',
+      'Pacific/Kiritimati',
+      35,
+      1,
+      4,
+      '2026-01-01',
+      2,
+      3,
+    ],
   ];
-  for (const [name, now, zone, count, firstDay, lastDay, todayDay, todayKey, before, after] of cases) {
+  for (const [name, now, zone, count, firstDay, lastDay, todayKey, before, after] of cases) {
     test(name, () => {
       const cells = grid(now, zone);
       assert.equal(cells.length, count);
@@ -58,17 +74,16 @@ describe('30-day grid', () => {
       assert.equal(cells.at(-1).day, lastDay);
       const marked = cells.filter((cell) => cell.today);
       assert.equal(marked.length, 1);
-      assert.equal(marked[0].day, todayDay);
       assert.equal(marked[0].key, todayKey);
-      assert.equal(marked[0].key, new Date(now).toISOString().slice(0, 10), 'today is the UTC date of now');
+      assert.equal(marked[0].day, Number(todayKey.slice(8)));
       const insideAt = cells.findIndex((cell) => !cell.outside);
       assert.equal(insideAt, before);
       assert.equal(cells.filter((cell) => !cell.outside).length, 30);
       assert.equal(cells.length - insideAt - 30, after);
       assert.ok(!marked[0].outside);
+      assert.equal(cells.at(-after - 1), marked[0], 'today ends the window');
     });
   }
-
   test("a month's first day carries its label; other days none", () => {
     const cells = grid('2025-12-15T12:00:00Z', 'UTC');
     const labelled = cells.filter((cell) => cell.monthLabel);
@@ -80,9 +95,8 @@ describe('30-day grid', () => {
     assert.deepEqual(tokyo.find((cell) => cell.today).monthLabel, 'Dec', 'the local first of the month');
   });
 
-  test('keys are consecutive UTC dates, also across a change of summer time', () => {
-    // Berlin leaves summer time on 26 October 2025; at 23:30 local time the UTC date is the
-    // local one before and after it.
+  test('keys are consecutive dates matching the day numbers, also across a change of summer time', () => {
+    // Berlin leaves summer time on 26 October 2025, inside the window.
     const cells = grid('2025-11-05T22:30:00Z', 'Europe/Berlin');
     const first = Date.parse(`${cells[0].key}T00:00:00Z`);
     cells.forEach((cell, index) => {
@@ -90,11 +104,12 @@ describe('30-day grid', () => {
       assert.equal(Number(cell.key.slice(8)), cell.day);
     });
     assert.equal(cells[0].key, '2025-10-06');
+    assert.equal(cells.find((cell) => cell.today).key, '2025-11-05');
   });
 
   test('activity is looked up by key, dimmed cells included', () => {
     const books = [book('2025-12-15'), book('2025-12-15'), book('2025-12-15'), book('2025-11-11'), book('')];
-    const movies = [movie('2025-12-15'), movie('2025-12-16')];
+    const movies = [movie('2025-12-15'), movie('2025-12-16'), movie('2025-12-15T00:00:00Z'), movie('2025-11-31')];
     const cells = grid('2025-12-15T12:00:00Z', 'UTC', books, movies);
     const byKey = Object.fromEntries(cells.map((cell) => [cell.key, cell]));
     assert.equal(cellEmojis(byKey['2025-12-15']), '📚📚🍿');
@@ -103,23 +118,23 @@ describe('30-day grid', () => {
     assert.equal(
       cells.reduce((sum, cell) => sum + cell.books + cell.movies, 0),
       6,
-      'the empty date counts nowhere',
+      'empty dates and dates that name no day count nowhere',
     );
   });
 
-  test('an entry dated today by the UTC clock shows on the cell marked today', () => {
-    for (const [now, zone] of [
-      ['2025-12-15T05:00:00Z', 'America/Los_Angeles'],
-      ['2025-11-30T20:00:00Z', 'Asia/Tokyo'],
-      ['2025-06-01T00:30:00Z', 'UTC'],
-    ]) {
-      const todayISO = new Date(now).toISOString().slice(0, 10);
-      const cells = grid(now, zone, [book(todayISO)]);
-      assert.deepEqual(
-        cells.filter((cell) => cell.books).map((cell) => cell.today),
-        [true],
-        `${zone} at ${now}`,
-      );
+  test("an entry dated the zone's today shows on the cell marked today, one dated the UTC date does not", () => {
+    // now, zone, the local date, the UTC date
+    const cases = [
+      ['2026-12-17T04:00:00Z', 'America/Los_Angeles', '2026-12-16', '2026-12-17'],
+      ['2026-12-16T23:00:00Z', 'Asia/Tokyo', '2026-12-17', '2026-12-16'],
+      ['2026-12-31T10:00:00Z', 'Pacific/Kiritimati', '2027-01-01', '2026-12-31'],
+      ['2026-06-01T00:30:00Z', 'UTC', '2026-06-01', '2026-06-01'],
+    ];
+    for (const [now, zone, localToday, utcToday] of cases) {
+      const cells = grid(now, zone, [book(localToday)], [movie(utcToday)]);
+      const today = cells.find((cell) => cell.today);
+      assert.deepEqual([today.key, today.day, today.books], [localToday, Number(localToday.slice(8)), 1], zone);
+      assert.equal(today.movies, localToday === utcToday ? 1 : 0, zone);
     }
   });
 
@@ -143,42 +158,56 @@ describe('month cards', () => {
     assert.equal(cards.at(-1).label, 'Feb 2026');
   });
 
-  test('a YYYY-MM-DD date is midnight UTC, so the first of a month counts earlier west of UTC', () => {
-    const books = [book('2025-12-01'), book('2025-12-20'), book('someday'), book('')];
-    const movies = [movie('2025-11-03')];
+  test('a date counts in the month it names in every zone', () => {
+    const books = [book('2025-12-01'), book('2025-12-20'), book('someday'), book(''), book('2025-12-32')];
+    const movies = [movie('2025-11-30'), movie('2025-11-01')];
     const now = Date.parse('2025-12-20T12:00:00Z');
-    const counts = (zone) =>
-      buildMonthCards(now, zone, books, movies)
+    for (const zone of ZONES) {
+      const counts = buildMonthCards(now, zone, books, movies)
         .slice(-2)
         .map(({ label, books: b, movies: m }) => [label, b, m]);
-    assert.deepEqual(counts('UTC'), [
-      ['Nov 2025', 0, 1],
-      ['Dec 2025', 2, 0],
-    ]);
-    assert.deepEqual(counts('America/New_York'), [
-      ['Nov 2025', 1, 1],
-      ['Dec 2025', 1, 0],
-    ]);
+      assert.deepEqual(
+        counts,
+        [
+          ['Nov 2025', 0, 2],
+          ['Dec 2025', 2, 0],
+        ],
+        zone,
+      );
+    }
+  });
+
+  test("the current month is the zone's own", () => {
+    const now = Date.parse('2026-11-30T20:00:00Z');
+    const currentMonths = ZONES.map((zone) => buildMonthCards(now, zone, [], []).at(-1).label);
+    assert.deepEqual(currentMonths, ['Nov 2026', 'Nov 2026', 'Dec 2026', 'Dec 2026']);
   });
 });
 
 describe('year cards', () => {
-  test('newest first, every year shown with its counts, zeros included', () => {
+  test('newest first, every year shown with its counts, zeros included, in every zone', () => {
     const books = [book('2026-01-05'), book('2024-06-01'), book('2019-01-01')];
-    const movies = [movie('2026-01-01')];
+    const movies = [movie('2026-01-01'), movie('2025-12-31')];
     const now = Date.parse('2026-01-10T12:00:00Z');
-    assert.deepEqual(buildYearCards(now, 'UTC', books, movies, 5), [
-      { year: 2026, books: 1, movies: 1 },
-      { year: 2025, books: 0, movies: 0 },
-      { year: 2024, books: 1, movies: 0 },
-      { year: 2023, books: 0, movies: 0 },
-      { year: 2022, books: 0, movies: 0 },
-    ]);
-    // West of UTC, 1 January counts toward the year before.
-    assert.deepEqual(buildYearCards(now, 'America/Chicago', books, movies, 2), [
-      { year: 2026, books: 1, movies: 0 },
-      { year: 2025, books: 0, movies: 1 },
-    ]);
+    for (const zone of ZONES) {
+      assert.deepEqual(
+        buildYearCards(now, zone, books, movies, 5),
+        [
+          { year: 2026, books: 1, movies: 1 },
+          { year: 2025, books: 0, movies: 1 },
+          { year: 2024, books: 1, movies: 0 },
+          { year: 2023, books: 0, movies: 0 },
+          { year: 2022, books: 0, movies: 0 },
+        ],
+        zone,
+      );
+    }
+  });
+
+  test("the current year is the zone's own", () => {
+    const now = Date.parse('2026-12-31T12:00:00Z');
+    const currentYears = ZONES.map((zone) => buildYearCards(now, zone, [], [], 1)[0].year);
+    assert.deepEqual(currentYears, [2026, 2026, 2026, 2027]);
   });
 
   test('the years field: whole numbers within 1 to 20, empty or 0 gives 1', () => {

@@ -1,28 +1,13 @@
 // The page's pure helpers: ids, dates, web storage and the rating rule.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { afterEach, describe, test } from 'node:test';
+import { calendarDateText, parseCalendarDate, todayLocalISO } from '../../../frontend/src/lib/dates.js';
 import { generateId } from '../../../frontend/src/lib/ids.js';
 import { load, save, STORAGE } from '../../../frontend/src/lib/storage.js';
 import { ratingToNumber, withNumericRatings } from '../../../frontend/src/lib/ratings.js';
+import { callInZone } from '../support/zone_process.mjs';
 
 const DATES_MODULE = new URL('../../../frontend/src/lib/dates.js', import.meta.url).href;
-
-// The date helpers read the process's time zone and clock, so each case runs in a process of
-// its own with TZ set and, when `now` is given, the clock stopped at that instant.
-function callDatesHelper(timeZone, name, args, now) {
-  const stopClock = now ? `mock.timers.enable({ apis: ['Date'], now: Date.parse(${JSON.stringify(now)}) });` : '';
-  const script = `import { mock } from 'node:test';
-import * as dates from ${JSON.stringify(DATES_MODULE)};
-${stopClock}
-process.stdout.write(JSON.stringify(dates[${JSON.stringify(name)}](...${JSON.stringify(args)})));`;
-  const output = execFileSync(
-    process.execPath,
-    ['--disable-warning=ExperimentalWarning', '--input-type=module', '-e', script],
-    { env: { ...process.env, TZ: timeZone } },
-  );
-  return JSON.parse(output);
-}
 
 describe('generateId', () => {
   test('is the clock in milliseconds followed by up to nine base-36 digits', () => {
@@ -41,34 +26,93 @@ describe('generateId', () => {
   });
 });
 
-describe('formatDate', () => {
+// The zones of the date tests: far west and far east of UTC, and UTC itself.
+const ZONES = ['America/Los_Angeles', 'UTC', 'Asia/Tokyo', 'Pacific/Kiritimati'];
+
+describe('parseCalendarDate', () => {
   const cases = [
-    ['UTC', '2025-12-15', 'Dec 15, 2025'],
-    ['Asia/Tokyo', '2025-12-15', 'Dec 15, 2025'],
-    ['America/Los_Angeles', '2025-12-15', 'Dec 14, 2025'],
-    ['America/Los_Angeles', '2025-01-01', 'Dec 31, 2024'],
-    ['Europe/Berlin', '2025-03-01T23:30:00Z', 'Mar 2, 2025'],
-    ['UTC', '', ''],
-    ['UTC', null, ''],
+    ['2026-12-10', { year: 2026, month: 12, day: 10 }],
+    ['2024-02-29', { year: 2024, month: 2, day: 29 }],
+    ['0050-01-01', { year: 50, month: 1, day: 1 }],
+    ['2026-02-29', null],
+    ['2026-13-01', null],
+    ['2026-00-10', null],
+    ['2026-12-1', null],
+    ['2026-12-10T00:00:00Z', null],
+    ['2026/12/10', null],
+    [' 2026-12-10', null],
+    ['', null],
+    [null, null],
+    [undefined, null],
   ];
-  for (const [zone, text, expected] of cases) {
-    test(`${JSON.stringify(text)} in ${zone} is ${JSON.stringify(expected)}`, () => {
-      assert.equal(callDatesHelper(zone, 'formatDate', [text]), expected);
+  for (const [text, expected] of cases) {
+    test(`${JSON.stringify(text)} names ${JSON.stringify(expected)}`, () => {
+      assert.deepEqual(parseCalendarDate(text), expected);
+      if (expected) assert.equal(calendarDateText(expected), text, 'written back as read');
     });
   }
 });
 
-describe('getTodayISO', () => {
-  // Around midnight the local date differs from the UTC one: a day ahead in Kiritimati (UTC+14),
-  // a day behind in Los Angeles.
+describe('formatDate', () => {
+  // A stored date shows as the day it names in every zone; anything else as written.
   const cases = [
-    ['Pacific/Kiritimati', '2025-12-15T12:00:00Z', '2025-12-15'],
-    ['America/Los_Angeles', '2026-01-01T03:00:00Z', '2026-01-01'],
+    ['2026-12-10', 'Dec 10, 2026'],
+    ['2026-01-01', 'Jan 1, 2026'],
+    ['2025-12-31', 'Dec 31, 2025'],
+    ['2024-02-29', 'Feb 29, 2024'],
+    ['2026-02-30', '2026-02-30'],
+    ['2025-03-01T23:30:00Z', '2025-03-01T23:30:00Z'],
+    ['someday', 'someday'],
+    ['', ''],
+    [null, ''],
+  ];
+  for (const timeZone of ZONES) {
+    test(`shows the same text in ${timeZone}`, () => {
+      const argLists = cases.map(([text]) => [text]);
+      const shown = callInZone({ timeZone, module: DATES_MODULE, name: 'formatDate', argLists });
+      assert.deepEqual(
+        shown,
+        cases.map(([, expected]) => expected),
+      );
+    });
+  }
+});
+
+describe('todayLocalISO', () => {
+  // now, and today's date in each zone of ZONES at that moment: around midnight on both sides
+  // in each zone, and across month and year ends.
+  const cases = [
+    ['2026-12-17T04:00:00Z', ['2026-12-16', '2026-12-17', '2026-12-17', '2026-12-17']],
+    ['2026-12-17T07:59:59Z', ['2026-12-16', '2026-12-17', '2026-12-17', '2026-12-17']],
+    ['2026-12-17T08:00:00Z', ['2026-12-17', '2026-12-17', '2026-12-17', '2026-12-17']],
+    ['2026-11-30T14:59:59Z', ['2026-11-30', '2026-11-30', '2026-11-30', '2026-12-01']],
+    ['2026-11-30T15:00:00Z', ['2026-11-30', '2026-11-30', '2026-12-01', '2026-12-01']],
+    ['2026-12-31T09:59:59Z', ['2026-12-31', '2026-12-31', '2026-12-31', '2026-12-31']],
+    ['2026-12-31T10:00:00Z', ['2026-12-31', '2026-12-31', '2026-12-31', '2027-01-01']],
+    ['2026-12-31T23:59:59.999Z', ['2026-12-31', '2026-12-31', '2027-01-01', '2027-01-01']],
+    ['2027-01-01T00:00:00Z', ['2026-12-31', '2027-01-01', '2027-01-01', '2027-01-01']],
+    ['2027-01-01T07:59:59Z', ['2026-12-31', '2027-01-01', '2027-01-01', '2027-01-01']],
+  ];
+  for (const [now, expected] of cases) {
+    test(`at ${now} in ${ZONES.join(', ')}`, () => {
+      assert.deepEqual(
+        ZONES.map((zone) => todayLocalISO(Date.parse(now), zone)),
+        expected,
+      );
+    });
+  }
+
+  // Without arguments it reads the machine's clock and zone: the local date, which differs from
+  // the UTC one around midnight, a day ahead in Kiritimati (UTC+14), a day behind in Los Angeles.
+  const machineCases = [
+    ['Pacific/Kiritimati', '2025-12-15T12:00:00Z', '2025-12-16'],
+    ['America/Los_Angeles', '2026-01-01T03:00:00Z', '2025-12-31'],
+    ['Asia/Tokyo', '2026-12-16T23:00:00Z', '2026-12-17'],
     ['UTC', '2025-12-31T23:59:59.999Z', '2025-12-31'],
   ];
-  for (const [zone, now, expected] of cases) {
-    test(`at ${now} in ${zone} is ${expected}, the date of the UTC clock`, () => {
-      assert.equal(callDatesHelper(zone, 'getTodayISO', [], now), expected);
+  for (const [timeZone, now, expected] of machineCases) {
+    test(`on a machine in ${timeZone} at ${now} it is ${expected}, the local date`, () => {
+      assert.deepEqual(callInZone({ timeZone, module: DATES_MODULE, name: 'todayLocalISO', now }), [expected]);
     });
   }
 });

@@ -10,6 +10,7 @@ import {
   toggleTableSort,
   visibleList,
 } from '../../../frontend/src/pages/collection/visibleList.js';
+import { callInZone } from '../support/zone_process.mjs';
 
 const BROWSING = {
   search: '',
@@ -88,6 +89,15 @@ test('dateKey reads calendar dates; empty and unreadable dates count as 1970-01-
     ['2024-03-01', '1969-07-20', '', null, 'soon', '2024/03/05'].map(dateKey),
     [20240301, 19690720, 19700101, 19700101, 19700101, 20240305],
   );
+});
+
+test('dateKey gives the date as written in every time zone', () => {
+  const module = new URL('../../../frontend/src/pages/collection/visibleList.js', import.meta.url).href;
+  const argLists = [['2024-03-05'], ['2024/03/05'], ['March 5, 2024'], ['2024-12-31']];
+  for (const timeZone of ['America/Los_Angeles', 'UTC', 'Asia/Tokyo', 'Pacific/Kiritimati']) {
+    const keys = callInZone({ timeZone, module, name: 'dateKey', argLists });
+    assert.deepEqual(keys, [20240305, 20240305, 20240305, 20241231], timeZone);
+  }
 });
 
 describe('toggleTableSort and sortIndicator', () => {

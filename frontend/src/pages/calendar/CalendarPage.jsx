@@ -1,7 +1,8 @@
 import { useMemo, useState } from 'react';
 import { useApp } from '../../app/AppContext.js';
 import { PageSkeleton } from '../../components/PageSkeleton.jsx';
-import { buildActivity, localTimeZone, parseYears, YEARS_MAX, YEARS_MIN } from '../../lib/calendar.js';
+import { buildActivity, parseYears, YEARS_MAX, YEARS_MIN } from '../../lib/calendar.js';
+import { localTimeZone } from '../../lib/dates.js';
 import { DayGrid } from './DayGrid.jsx';
 import { MonthGrid } from './MonthGrid.jsx';
 import { YearGrid } from './YearGrid.jsx';

@@ -1,7 +1,7 @@
 import { formatDate } from '../../lib/dates.js';
 
-// formatDate builds a date formatter on every call; a long list shows few distinct dates, so
-// each is formatted once.
+// A long list shows few distinct dates, so each is formatted once; the text a date shows is
+// the same in every time zone, so it can be kept for the page's life.
 const shown = new Map();
 
 export function shownDate(text) {

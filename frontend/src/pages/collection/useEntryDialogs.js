@@ -1,5 +1,5 @@
 import { useRef, useState } from 'react';
-import { getTodayISO } from '../../lib/dates.js';
+import { todayLocalISO } from '../../lib/dates.js';
 import { parseNotesFromLog } from '../../lib/entryLogs.js';
 import { emptyForm, formFromEntry } from './entryForm.js';
 import { addEntry, lookUpMetadata, updateEntry } from './entryFlows.js';
@@ -12,7 +12,7 @@ export function useEntryDialogs(kind, app) {
   const [selected, setSelected] = useState(null);
   const [edit, setEdit] = useState(false);
   const [loading, setLoading] = useState(false);
-  const [form, setForm] = useState(() => emptyForm(kind, getTodayISO()));
+  const [form, setForm] = useState(() => emptyForm(kind, todayLocalISO()));
   const { list, setList } = useCollection(kind);
 
   // Where a flow finds the entries and logs as they are when it picks a log path.
@@ -20,7 +20,7 @@ export function useEntryDialogs(kind, app) {
   latest.current = { list, logs: app.logs };
   const flow = () => ({ kind, app, setList, latest: () => latest.current });
 
-  const reset = () => setForm(emptyForm(kind, getTodayISO()));
+  const reset = () => setForm(emptyForm(kind, todayLocalISO()));
   const setField = (field, value) => setForm((current) => ({ ...current, [field]: value }));
 
   const fetchMeta = () =>

@@ -6,7 +6,9 @@ const EPOCH = 19700101;
 const CALENDAR_DATE = /^(\d{4})-(\d{2})-(\d{2})/;
 const collator = new Intl.Collator();
 
-// A date as the number YYYYMMDD; an empty or unreadable date counts as 1 January 1970.
+// A date as the number YYYYMMDD; an empty or unreadable date counts as 1 January 1970. A date
+// written another way (2024/03/05) is read as local midnight, so its local date is the one
+// written, in every time zone.
 export function dateKey(value) {
   if (!value) return EPOCH;
   const text = String(value);
@@ -15,7 +17,7 @@ export function dateKey(value) {
   const time = Date.parse(text);
   if (!Number.isFinite(time)) return EPOCH;
   const date = new Date(time);
-  return date.getUTCFullYear() * 10000 + (date.getUTCMonth() + 1) * 100 + date.getUTCDate();
+  return date.getFullYear() * 10000 + (date.getMonth() + 1) * 100 + date.getDate();
 }
 
 const textKey = (value) => (value === null || value === undefined ? '' : String(value));
