@@ -134,11 +134,11 @@ export function buildYearCards(now, timeZone, books, movies, count) {
   return cards;
 }
 
-// The years field's text as a count: the whole number it begins with (a fraction is cut off),
-// 1 for an empty field or 0, and held within the field's bounds, so that a typed 100000 can't
-// stall the page drawing that many cards.
+// The count a typed years field asks for: the whole number it begins with (a fraction is cut
+// off) held within the field's bounds, so that a typed 100000 can't stall the page drawing that
+// many cards; null while the field holds no number, as when it has just been emptied.
 export function parseYears(text) {
   const typed = Number.parseInt(text, 10);
-  if (!typed) return YEARS_MIN;
+  if (Number.isNaN(typed)) return null;
   return Math.min(Math.max(typed, YEARS_MIN), YEARS_MAX);
 }

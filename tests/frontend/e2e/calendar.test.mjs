@@ -86,9 +86,10 @@ test('the month and year views, and the years field', async () => {
     const field = page.locator('.calendar-years');
     assert.equal(await field.inputValue(), '3');
     assert.equal(await page.locator('.year-card').count(), 3);
+    // An emptied field stays empty while a new number is typed; the cards keep their count.
     await field.fill('');
-    assert.equal(await field.inputValue(), '1');
-    assert.equal(await page.locator('.year-card').count(), 1);
+    assert.equal(await field.inputValue(), '');
+    assert.equal(await page.locator('.year-card').count(), 3);
     await field.fill('5');
     const years = await page.locator('.year-number').allTextContents();
     const thisYear = new Date().getUTCFullYear();

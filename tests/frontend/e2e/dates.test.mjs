@@ -1,6 +1,6 @@
 // Dates in the browser, with the clock stopped in zones on both sides of UTC: a stored date
-// shows as the day it names, a new entry is dated the user's own today, and the calendar files
-// an entry under its own day, month and year.
+// shows as the day it names, a new entry is dated the user's own today, the calendar files an
+// entry under its own day, month and year, and the calendar's years field can be retyped.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { keepScreenshot, launchBrowser, openPage } from '../support/browser.mjs';
@@ -125,3 +125,36 @@ for (const clock of CLOCKS.filter(({ zone }) => zone !== 'Pacific/Kiritimati')) 
     });
   });
 }
+
+test('the years field can be emptied and retyped; its bounds apply when it is left or Enter is pressed', async () => {
+  server.writeData('books.csv', BOOK_HEADER + bookRow('Dune', '2026-12-10', 1));
+  await withJournal(CLOCKS[1], async (page) => {
+    await page.click('.nav-item:has-text("Calendar")');
+    await page.click('.calendar-tab:has-text("Years")');
+    const field = page.locator('.calendar-years');
+    const cards = page.locator('.year-card');
+    const shows = async (text, count) => {
+      assert.equal(await field.inputValue(), text);
+      assert.equal(await cards.count(), count);
+    };
+
+    await field.fill('');
+    await shows('', 3);
+    await keepScreenshot(page, 'dates-years-emptied');
+    await field.pressSequentially('5');
+    await shows('5', 5);
+
+    await field.fill('');
+    await field.press('Tab');
+    await shows('5', 5);
+
+    await field.fill('25');
+    await shows('25', 20);
+    await field.press('Enter');
+    await shows('20', 20);
+
+    await field.fill('0');
+    await field.press('Tab');
+    await shows('1', 1);
+  });
+});

@@ -210,9 +210,11 @@ describe('year cards', () => {
     assert.deepEqual(currentYears, [2026, 2026, 2026, 2027]);
   });
 
-  test('the years field: whole numbers within 1 to 20, empty or 0 gives 1', () => {
+  test('the years field: whole numbers within 1 to 20, 0 gives 1, no number gives null', () => {
     const cases = [
-      ['', 1],
+      ['', null],
+      ['abc', null],
+      ['-', null],
       ['0', 1],
       ['1', 1],
       ['5', 5],
@@ -221,7 +223,6 @@ describe('year cards', () => {
       ['25', 20],
       ['100000', 20],
       ['-3', 1],
-      ['abc', 1],
     ];
     for (const [text, expected] of cases) assert.equal(parseYears(text), expected, JSON.stringify(text));
   });

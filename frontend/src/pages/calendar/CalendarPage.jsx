@@ -1,11 +1,12 @@
 import { useMemo, useState } from 'react';
 import { useApp } from '../../app/AppContext.js';
 import { PageSkeleton } from '../../components/PageSkeleton.jsx';
-import { buildActivity, parseYears, YEARS_MAX, YEARS_MIN } from '../../lib/calendar.js';
+import { buildActivity, YEARS_MAX, YEARS_MIN } from '../../lib/calendar.js';
 import { localTimeZone } from '../../lib/dates.js';
 import { DayGrid } from './DayGrid.jsx';
 import { MonthGrid } from './MonthGrid.jsx';
 import { YearGrid } from './YearGrid.jsx';
+import { useYearsField } from './useYearsField.js';
 
 const VIEWS = [
   { id: '30-day', label: '30 Days' },
@@ -18,7 +19,7 @@ const VIEWS = [
 export function CalendarPage() {
   const { books, movies } = useApp();
   const [view, setView] = useState('30-day');
-  const [years, setYears] = useState(3);
+  const { years, inputProps } = useYearsField(3);
   const activity = useMemo(() => buildActivity(books, movies), [books, movies]);
   const now = Date.now();
   const timeZone = localTimeZone();
@@ -42,8 +43,7 @@ export function CalendarPage() {
             className="form-input calendar-years"
             min={YEARS_MIN}
             max={YEARS_MAX}
-            value={years}
-            onChange={(event) => setYears(parseYears(event.target.value))}
+            {...inputProps}
           />
         )}
       </div>
