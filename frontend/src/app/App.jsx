@@ -43,7 +43,7 @@ export function App({ startupAnswers }) {
     setSamplesAllowed,
   };
   const { unreachable, retry } = useStartupLoad({ ...setters, samplesAllowed }, startupAnswers);
-  useSettingsMirror({ logs, anthropicKey, tmdbKey, geminiKey, aiProvider, dataLoaded });
+  const flushSettings = useSettingsMirror({ logs, anthropicKey, tmdbKey, geminiKey, aiProvider, dataPath, dataLoaded });
 
   const context = useMemo(
     () => ({
@@ -68,8 +68,22 @@ export function App({ startupAnswers }) {
       samplesAllowed,
       setSamplesAllowed,
       addToast,
+      flushSettings,
     }),
-    [books, movies, logs, anthropicKey, geminiKey, tmdbKey, aiProvider, userName, dataPath, samplesAllowed, addToast],
+    [
+      books,
+      movies,
+      logs,
+      anthropicKey,
+      geminiKey,
+      tmdbKey,
+      aiProvider,
+      userName,
+      dataPath,
+      samplesAllowed,
+      addToast,
+      flushSettings,
+    ],
   );
 
   let screen;

@@ -1,29 +1,58 @@
-import { useEffect } from 'react';
-import { saveSettings } from '../lib/api.js';
+import { useEffect, useRef } from 'react';
 import { save, saveText, STORAGE } from '../lib/storage.js';
+import { useSettingsSender } from './useSettingsSender.js';
 
-// The answer is not read; only a request that gets no answer at all is worth a console line.
-function send(settings) {
-  saveSettings(settings).catch((error) => console.error('Failed to save settings:', error));
+// The settings kept both in web storage and in the data server's settings file.
+const MIRRORED = [
+  { name: 'ANTHROPIC_API_KEY', storageKey: STORAGE.anthropicKey },
+  { name: 'GEMINI_API_KEY', storageKey: STORAGE.geminiKey },
+  { name: 'TMDB_API_KEY', storageKey: STORAGE.tmdbKey },
+  { name: 'AI_PROVIDER', storageKey: STORAGE.aiProvider },
+];
+
+// What a data folder the page starts using is given: the keys the page has, and the provider.
+function settingsForFolder(settings) {
+  return Object.fromEntries(Object.entries(settings).filter(([name, value]) => value || name === 'AI_PROVIDER'));
 }
 
-// Mirrors one API key into web storage and, once the start-up load is done, sends it when set.
-function useMirroredKey(storageKey, settingName, value, dataLoaded) {
-  useEffect(() => {
-    saveText(storageKey, value);
-    if (dataLoaded && value) send({ [settingName]: value });
-  }, [value, dataLoaded]);
+// The settings whose values differ from `before`, or null when none does; an emptied key
+// counts, so that it is cleared in the settings file too.
+function changedSettings(before, settings) {
+  const changed = Object.entries(settings).filter(([name, value]) => before[name] !== value);
+  return changed.length > 0 ? Object.fromEntries(changed) : null;
 }
 
-// Keeps web storage in step with the logs, keys and provider, and the data server with the
-// keys and provider: one request per change, and one of each when the start-up load ends.
-export function useSettingsMirror({ logs, anthropicKey, tmdbKey, geminiKey, aiProvider, dataLoaded }) {
+// Keeps web storage in step with the logs, keys and provider on every change, and the data
+// server's settings file with the keys and provider: all of them when the start-up load ends
+// and when the data folder changes, then what changed once typing pauses. Returns `flush`,
+// which sends a waiting change at once (a field that loses focus calls it).
+export function useSettingsMirror({ logs, anthropicKey, tmdbKey, geminiKey, aiProvider, dataPath, dataLoaded }) {
+  const settings = {
+    ANTHROPIC_API_KEY: anthropicKey,
+    GEMINI_API_KEY: geminiKey,
+    TMDB_API_KEY: tmdbKey,
+    AI_PROVIDER: aiProvider,
+  };
+  const values = MIRRORED.map(({ name }) => settings[name]);
+  const { schedule, sendNow, flush } = useSettingsSender();
+  // The settings as last handed to the sender; null until the start-up load ends.
+  const handedOver = useRef(null);
+
   useEffect(() => save(STORAGE.logs, logs), [logs]);
-  useMirroredKey(STORAGE.anthropicKey, 'ANTHROPIC_API_KEY', anthropicKey, dataLoaded);
-  useMirroredKey(STORAGE.tmdbKey, 'TMDB_API_KEY', tmdbKey, dataLoaded);
-  useMirroredKey(STORAGE.geminiKey, 'GEMINI_API_KEY', geminiKey, dataLoaded);
   useEffect(() => {
-    saveText(STORAGE.aiProvider, aiProvider);
-    if (dataLoaded) send({ AI_PROVIDER: aiProvider });
-  }, [aiProvider, dataLoaded]);
+    for (const { name, storageKey } of MIRRORED) saveText(storageKey, settings[name]);
+  }, values);
+  useEffect(() => {
+    if (!dataLoaded) return;
+    handedOver.current = settings;
+    sendNow(settingsForFolder(settings));
+  }, [dataLoaded, dataPath]);
+  useEffect(() => {
+    if (!handedOver.current) return;
+    const changed = changedSettings(handedOver.current, settings);
+    handedOver.current = settings;
+    if (changed) schedule(changed);
+  }, values);
+
+  return flush;
 }

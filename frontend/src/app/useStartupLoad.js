@@ -1,19 +1,27 @@
 import { useEffect, useState } from 'react';
 import { readJson, requestJournal } from '../lib/api.js';
 import { JOURNAL_PARTS } from '../lib/journal.js';
+import { keysFromSettingsFile } from '../lib/keySettings.js';
+import { load as loadStored, STORAGE } from '../lib/storage.js';
 import { loadJournal, showJournal } from './journalLoader.js';
 
 export const STARTUP_PARTS = [...JOURNAL_PARTS, 'config'];
 
-// Non-empty stored values replace those from web storage; a stored user name means onboarded.
+const KEY_SETTERS = {
+  ANTHROPIC_API_KEY: 'setAnthropicKey',
+  GEMINI_API_KEY: 'setGeminiKey',
+  TMDB_API_KEY: 'setTmdbKey',
+};
+
+// Stored keys replace those from web storage as keysFromSettingsFile says; a non-empty stored
+// provider replaces the one from web storage; a stored user name means onboarded.
 function applySettings(config, state) {
   if (!config) {
     state.setOnboarded(false);
     return;
   }
-  if (config.ANTHROPIC_API_KEY) state.setAnthropicKey(config.ANTHROPIC_API_KEY);
-  if (config.GEMINI_API_KEY) state.setGeminiKey(config.GEMINI_API_KEY);
-  if (config.TMDB_API_KEY) state.setTmdbKey(config.TMDB_API_KEY);
+  const keys = keysFromSettingsFile(config, loadStored(STORAGE.keysInSettingsFile, []));
+  for (const [name, value] of Object.entries(keys)) state[KEY_SETTERS[name]](value);
   if (config.AI_PROVIDER) state.setAiProvider(config.AI_PROVIDER);
   if (!config.USER_NAME) {
     state.setOnboarded(false);

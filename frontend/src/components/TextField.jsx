@@ -1,7 +1,7 @@
 import { useId } from 'react';
 
-// A labelled field whose every edit goes straight to `onChange`.
-export function TextField({ label, type = 'text', value, onChange, placeholder, className = '' }) {
+// A labelled field whose every edit goes straight to `onChange`; `onBlur` hears it lose focus.
+export function TextField({ label, type = 'text', value, onChange, onBlur, placeholder, className = '' }) {
   const id = useId();
   return (
     <div className="form-group">
@@ -15,6 +15,7 @@ export function TextField({ label, type = 'text', value, onChange, placeholder, 
         value={value ?? ''}
         placeholder={placeholder}
         onChange={(event) => onChange(event.target.value)}
+        onBlur={onBlur}
       />
     </div>
   );

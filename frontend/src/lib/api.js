@@ -20,17 +20,19 @@ export async function readJson(answer) {
   return answer.ok ? answer.json() : null;
 }
 
-function postJson(path, body) {
+function postJson(path, body, { keepalive = false } = {}) {
   return fetch(path, {
     method: 'POST',
     headers: { 'Content-Type': 'application/json' },
     body: JSON.stringify(body),
+    keepalive,
   });
 }
 
-// Stores managed settings, e.g. { AI_PROVIDER: 'gemini' }; the answer is not read.
+// Stores managed settings, e.g. { AI_PROVIDER: 'gemini' }; an empty value clears one. The
+// request outlives the page, so that settings sent as the page goes still arrive.
 export function saveSettings(settings) {
-  return postJson('/api/config', settings);
+  return postJson('/api/config', settings, { keepalive: true });
 }
 
 // Records the user's name and creates and selects the data folder.

@@ -8,6 +8,8 @@ export const STORAGE = {
   geminiKey: 'quillora_gemini_key',
   tmdbKey: 'quillora_tmdb_key',
   aiProvider: 'quillora_ai_provider',
+  // The API keys the data server's settings file is known to hold, also when empty.
+  keysInSettingsFile: 'quillora_keys_in_settings_file',
   userName: 'quillora_user_name',
   dataPath: 'quillora_data_path',
   onboarded: 'quillora_onboarded',

@@ -104,14 +104,13 @@ test('a key found only in web storage reaches the settings file once the load is
     const sends = recordSettingsSends(page);
     await page.goto(server.url);
     await page.locator('.sidebar-footer:has-text("Gemini connected")').waitFor();
-    // A deliberate change after the load: its send coming third shows the load sent nothing more.
+    // A deliberate change after the load: its send coming second shows the load sent nothing more.
     await page.click('.nav-item:has-text("Settings")');
     await page.fill('input[placeholder="For movie metadata"]', 'tmdb-key');
     await sends.answered({ TMDB_API_KEY: 'tmdb-key' });
 
     assert.deepEqual(sends.bodies(), [
-      { GEMINI_API_KEY: 'typed-key' },
-      { AI_PROVIDER: 'gemini' },
+      { GEMINI_API_KEY: 'typed-key', AI_PROVIDER: 'gemini' },
       { TMDB_API_KEY: 'tmdb-key' },
     ]);
     const settings = server.readData('.env');

@@ -84,7 +84,7 @@ test('the five sections, provider radios and masked keys bound to the settings f
       ['password', 'password', 'password'],
     );
     await page.locator('.sidebar-footer:has-text("Claude connected")').waitFor();
-    await sends.answered({ AI_PROVIDER: 'anthropic' }, { ANTHROPIC_API_KEY: 'sk-ant-test' }, { TMDB_API_KEY: 'tmdb-test' });
+    await sends.answered({ AI_PROVIDER: 'anthropic', ANTHROPIC_API_KEY: 'sk-ant-test', TMDB_API_KEY: 'tmdb-test' });
     const settings = server.readData('.env');
     assert.match(settings, /^AI_PROVIDER=anthropic$/m);
     assert.match(settings, /^ANTHROPIC_API_KEY=sk-ant-test$/m);
@@ -282,12 +282,18 @@ test('a new data folder through "Save Changes" reloads the lists from it', async
     writeFileSync(join(other, 'books.csv'), `${BOOK_HEADER}Other Book,Someone,2001,3,2022-02-02,,9,\r\n`);
     await pathField.fill(other);
     await page.fill('input[placeholder="Name or nickname"]', 'Ada L. ');
+    const sends = recordSettingsSends(page);
+    const setup = page.waitForRequest((request) => new URL(request.url()).pathname === '/api/setup');
     await save.click();
+    assert.equal((await setup).postDataJSON().userName, 'Ada L. ', 'the name is sent as typed');
     await toast(page, 'Settings saved');
     assert.equal(await save.textContent(), 'Save Changes');
     assert.ok(await save.isDisabled(), 'the fields equal the stored name and path again');
     assert.equal(readFileSync(server.bootstrapFile, 'utf8'), other);
-    assert.match(readFileSync(join(other, '.env'), 'utf8'), /^USER_NAME=Ada L\. $/m);
+    // The settings go with the user into the new folder.
+    await sends.answered({ AI_PROVIDER: 'gemini' });
+    assert.match(readFileSync(join(other, '.env'), 'utf8'), /^USER_NAME=Ada L\./m);
+    assert.match(readFileSync(join(other, '.env'), 'utf8'), /^AI_PROVIDER=gemini$/m);
 
     const { backup } = await downloadBackup(page);
     assert.deepEqual(

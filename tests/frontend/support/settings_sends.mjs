@@ -10,13 +10,17 @@ export function recordSettingsSends(page) {
     sends.push({ body: request.postDataJSON(), answer: request.response() });
     wakeWaiter();
   });
-  const wasSent = (body) => sends.some((send) => isDeepStrictEqual(send.body, body));
+  // The settings file as the sends so far leave it: a later send of a setting replaces an earlier.
+  const sentSettings = () => Object.assign({}, ...sends.map((send) => send.body));
+  const holds = (settings) =>
+    Object.entries(settings).every(([name, value]) => isDeepStrictEqual(sentSettings()[name], value));
 
   return {
     bodies: () => sends.map((send) => send.body),
-    // Resolves once each of `bodies` has been sent and the server has answered every send so far.
-    async answered(...bodies) {
-      while (!bodies.every(wasSent)) await new Promise((resolve) => (wakeWaiter = resolve));
+    // Resolves once the sends so far leave each of `settings` at its value, however they were
+    // grouped into requests, and the server has answered every send so far.
+    async answered(settings) {
+      while (!holds(settings)) await new Promise((resolve) => (wakeWaiter = resolve));
       await Promise.all(sends.map((send) => send.answer));
     },
   };

@@ -8,10 +8,20 @@ const PROVIDERS = [
   { value: 'anthropic', label: 'Claude Sonnet' },
 ];
 
-// Provider and AI keys live in the shared state, which stores and sends every change.
+// Provider and keys live in the shared state, which stores every change and sends it once typing
+// pauses; leaving a key's field sends it at once. An emptied field clears its key everywhere.
 export function ProviderSection() {
-  const { aiProvider, setAiProvider, geminiKey, setGeminiKey, anthropicKey, setAnthropicKey, tmdbKey, setTmdbKey } =
-    useApp();
+  const {
+    aiProvider,
+    setAiProvider,
+    geminiKey,
+    setGeminiKey,
+    anthropicKey,
+    setAnthropicKey,
+    tmdbKey,
+    setTmdbKey,
+    flushSettings,
+  } = useApp();
   return (
     <>
       <SettingsSection title="🤖 AI Provider" desc="Choose which AI model to use for reactions and conversations.">
@@ -19,6 +29,7 @@ export function ProviderSection() {
         <TextField
           label="Gemini API Key"
           type="password"
+          onBlur={flushSettings}
           value={geminiKey}
           onChange={setGeminiKey}
           placeholder="AIza..."
@@ -26,6 +37,7 @@ export function ProviderSection() {
         <TextField
           label="Anthropic API Key"
           type="password"
+          onBlur={flushSettings}
           value={anthropicKey}
           onChange={setAnthropicKey}
           placeholder="sk-ant-..."
@@ -35,6 +47,7 @@ export function ProviderSection() {
         <TextField
           label="TMDB API Key"
           type="password"
+          onBlur={flushSettings}
           value={tmdbKey}
           onChange={setTmdbKey}
           placeholder="For movie metadata"
