@@ -24,7 +24,7 @@ export function App({ startupAnswers }) {
   const [dataPath, setDataPath] = useState('');
   const [onboarded, setOnboarded] = useState(null);
   const [dataLoaded, setDataLoaded] = useState(false);
-  // Whether empty lists are shown as samples (see shownJournal): until a folder is set up.
+  // Whether an empty journal is shown as the samples (see shownJournal): until a folder is set up.
   const [samplesAllowed, setSamplesAllowed] = useState(true);
   const { toasts, addToast, removeToast } = useToasts();
 
@@ -42,7 +42,7 @@ export function App({ startupAnswers }) {
     setDataLoaded,
     setSamplesAllowed,
   };
-  const { unreachable, retry } = useStartupLoad({ ...setters, samplesAllowed }, startupAnswers);
+  const { unreachable, retry } = useStartupLoad(setters, startupAnswers);
   const flushSettings = useSettingsMirror({ logs, anthropicKey, tmdbKey, geminiKey, aiProvider, dataPath, dataLoaded });
 
   const context = useMemo(

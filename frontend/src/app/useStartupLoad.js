@@ -1,9 +1,9 @@
 import { useEffect, useState } from 'react';
 import { readJson, requestJournal } from '../lib/api.js';
-import { JOURNAL_PARTS } from '../lib/journal.js';
+import { JOURNAL_PARTS, readJournal } from '../lib/journal.js';
 import { keysFromSettingsFile } from '../lib/keySettings.js';
 import { load as loadStored, STORAGE } from '../lib/storage.js';
-import { loadJournal, showJournal } from './journalLoader.js';
+import { showJournal } from './journalLoader.js';
 
 export const STARTUP_PARTS = [...JOURNAL_PARTS, 'config'];
 
@@ -43,7 +43,7 @@ export function useStartupLoad(state, firstAnswers) {
     const load = async () => {
       try {
         const answers = await (attempt === 0 && firstAnswers ? firstAnswers : requestJournal(STARTUP_PARTS));
-        const journal = await loadJournal(answers, { samplesAllowed: state.samplesAllowed });
+        const journal = await readJournal(answers);
         const config = await readJson(answers.config);
         showJournal(journal, state);
         applySettings(config, state);

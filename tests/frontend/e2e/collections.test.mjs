@@ -144,7 +144,7 @@ test('adding a book: lookup, reaction, busy buttons, then the row and the log on
     assert.equal(await page.locator('.modal').count(), 0, 'the add dialog closes');
     assert.match(
       gemini.prompts[0],
-      /^User: You are quillora, an AI that contextualizes reactions to books\.\n\nThe book: Dune & Sand by Frank Herbert \(1965\), rated 5\/5\nNotes: Spice\.\nWorms\.\n\nUser's books:\nThe Brothers Karamazov \(1880\) – 5\/5\n/,
+      /^User: You are quillora, an AI that contextualizes reactions to books\.\n\nThe book: Dune & Sand by Frank Herbert \(1965\), rated 5\/5\nNotes: Spice\.\nWorms\.\n\nUser's books:\nNone\n\nUser's movies:\nNone\n/,
     );
 
     const sent = entryPosts[0];
@@ -322,22 +322,10 @@ test('refused writes: an error toast with the server error, no success, lists as
     },
   );
 
-  // A sample entry's log key is not a path under logs/: the server refuses the log.
+  // A sample is no entry of the user's: it opens read-only, so no write can be refused for it.
   await withJournal({}, async ({ server, page }) => {
     await page.locator('.media-card', { hasText: 'Pale Fire' }).click();
-    await page.click('text=Edit');
-    await page.locator('.rating-input .star').nth(0).click();
-    await page.click('text=Save & Refresh');
-    await waitForToast(page, 'error', "Saving the book's log failed: ");
-    const [message] = await toastTexts(page, 'error');
-    assert.match(message, /outside the logs folder/);
-    assert.deepEqual(await toastTexts(page, 'success'), []);
-    assert.equal(await page.locator('text=Save & Refresh').count(), 1, 'the edit form stays for another try');
-    await page.click('.modal-close');
-    assert.equal(
-      await page.locator('.media-card', { hasText: 'Pale Fire' }).locator('.rating-badge').textContent(),
-      '★ 5/5',
-    );
+    assert.equal(await page.locator('.modal-footer button').count(), 0, 'no Edit for a sample');
     assert.equal(server.readData('books.csv'), BOOK_HEADER);
   });
 });

@@ -100,10 +100,10 @@ test('three turns: a suggestion, then typed messages; the third request carries 
   ]);
   assert.equal(sent[0].model, 'claude-sonnet-4-20250514');
   assert.equal(sent[0].max_tokens, 1000);
-  // The movie table is empty, so the page shows, and talks about, the sample films.
+  // A stored book keeps the samples away: the empty movie table is talked about as empty.
   assert.match(
     sent[0].system,
-    /User's books:\nPiranesi by Susanna Clarke \(2020\) – 5\/5\n\nUser's movies:\nIn the Mood for Love by Wong Kar-wai \(2000\) – 10\/10\n/,
+    /User's books:\nPiranesi by Susanna Clarke \(2020\) – 5\/5\n\nUser's movies:\nNone\n/,
   );
   // What reached the provider: the system text and the conversation as the relay writes it.
   assert.match(gemini.prompts[2], /^System: You are quillora/);

@@ -57,9 +57,14 @@ test('empty tables show the sample journal without writing it to the data server
     assert.deepEqual(look, { background: 'rgb(247, 244, 239)', sidebar: '260px', title: '"Cormorant Garamond", serif' });
     await keepScreenshot(page, 'frame-samples');
 
+    await page.locator('.media-card').first().click();
+    assert.match(
+      await page.locator('.markdown-content').textContent(),
+      /^# The Brothers Karamazov – .+\n- Finished: 2025-12-15\n- Rating: 5\/5\n/,
+    );
+    await page.click('.modal-close');
     const logs = await page.evaluate(() => JSON.parse(localStorage.getItem('quillora_logs')));
-    assert.deepEqual(Object.keys(logs).sort(), ['book_1', 'movie_1']);
-    assert.match(logs.book_1, /^# The Brothers Karamazov – .+\n- Finished: 2025-12-15\n- Rating: 5\/5\n/);
+    assert.deepEqual(logs, {}, 'the sample logs are drawn, never mirrored');
 
     await page.click('.nav-item:has-text("Movies")');
     assert.equal(await page.locator('.media-card').count(), 5);

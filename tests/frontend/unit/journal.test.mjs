@@ -1,26 +1,40 @@
-// The journal as read from the data server's answers, and where samples stand in for it.
+// The journal as read from the data server's answers, and when samples stand in for it.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { readJournal, shownJournal } from '../../../frontend/src/lib/journal.js';
 import { SAMPLE_BOOKS, SAMPLE_LOGS, SAMPLE_MOVIES } from '../../../frontend/src/lib/samples.js';
 
 const BOOK = { id: '1', title: 'Emma', my_rating: 4 };
+const FILM = { id: '1', title: 'Heat', my_rating: 8 };
 const LOGS = { 'logs/books/emma.md': '# Emma' };
-const EMPTY = { books: [], movies: [], logs: {} };
-const SAMPLES = { books: SAMPLE_BOOKS, movies: SAMPLE_MOVIES, logs: SAMPLE_LOGS };
 
-test('samples stand in for exactly the empty parts, and only while allowed', () => {
+test('the samples stand in for the journal only while both tables are empty and samples are allowed', () => {
   const cases = [
-    ['all empty', EMPTY, true, SAMPLES],
-    ['all empty, a set-up folder', EMPTY, false, EMPTY],
-    ['per part', { books: [BOOK], movies: [], logs: LOGS }, true, { books: [BOOK], movies: SAMPLE_MOVIES, logs: LOGS }],
-    ['a left-out part stays out', { books: [], logs: {} }, true, { books: SAMPLE_BOOKS, logs: SAMPLE_LOGS }],
-    ['nothing read', {}, true, {}],
+    ['both tables empty', { books: [], movies: [], logs: {} }, true, true],
+    ['both empty, logs without entries', { books: [], movies: [], logs: LOGS }, true, true],
+    ['both empty, a set-up folder', { books: [], movies: [], logs: {} }, false, false],
+    ['a book but no film', { books: [BOOK], movies: [], logs: LOGS }, true, false],
+    ['a film but no book', { books: [], movies: [FILM], logs: {} }, true, false],
   ];
-  for (const [name, stored, samplesAllowed, shown] of cases) {
-    assert.deepEqual(shownJournal(stored, { samplesAllowed }), shown, name);
+  for (const [name, stored, samplesAllowed, samples] of cases) {
+    const shown = shownJournal(stored, { samplesAllowed });
+    const expected = samples
+      ? { books: SAMPLE_BOOKS, movies: SAMPLE_MOVIES, logs: SAMPLE_LOGS }
+      : { books: stored.books, movies: stored.movies, logs: stored.logs };
+    assert.equal(shown.samples, samples, name);
+    assert.deepEqual(
+      { books: shown.books.map(withoutMark), movies: shown.movies.map(withoutMark), logs: shown.logs },
+      expected,
+      name,
+    );
+    const marks = [...shown.books, ...shown.movies].map((entry) => entry.sample === true);
+    assert.ok(marks.every((marked) => marked === samples), `${name}: every sample is marked, nothing else`);
   }
 });
+
+function withoutMark({ sample, ...entry }) {
+  return entry;
+}
 
 const answer = (body, status = 200) => new Response(body, { status });
 

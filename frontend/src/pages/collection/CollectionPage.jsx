@@ -7,12 +7,13 @@ import { CollectionToolbar } from './CollectionToolbar.jsx';
 import { DetailDialog } from './DetailDialog.jsx';
 import { MediaGrid } from './MediaGrid.jsx';
 import { MediaTable } from './MediaTable.jsx';
+import { SampleBanner } from './SampleBanner.jsx';
 import { StatsRow } from './StatsRow.jsx';
 import { useCollection } from './useCollection.js';
 import { useEntryDialogs } from './useEntryDialogs.js';
 import { countText, toggleTableSort, visibleList } from './visibleList.js';
 
-function Collection({ kind, entries, browsing, onSort, dialogs }) {
+function Collection({ kind, entries, samples, browsing, onSort, dialogs }) {
   if (entries.length === 0) {
     if (browsing.search) return <EmptyState icon={kind.empty.icon} title="No matches" desc="Try a different search" />;
     const action = (
@@ -25,8 +26,8 @@ function Collection({ kind, entries, browsing, onSort, dialogs }) {
   return (
     <>
       <div className="section-header">
-        <h2 className="section-title">Your Collection</h2>
-        <span className="results-count">{countText(entries.length, kind.noun)}</span>
+        <h2 className="section-title">{samples ? 'Sample Collection' : 'Your Collection'}</h2>
+        <span className="results-count">{countText(entries.length, samples ? `sample ${kind.noun}` : kind.noun)}</span>
       </div>
       {browsing.viewMode === 'table' ? (
         <MediaTable entries={entries} kind={kind} order={browsing} onSort={onSort} onOpen={dialogs.open} />
@@ -37,10 +38,11 @@ function Collection({ kind, entries, browsing, onSort, dialogs }) {
   );
 }
 
-// The books page and the movies page: one implementation, told apart by `kind`.
+// The books page and the movies page: one implementation, told apart by `kind`. The statistics
+// count the stored entries only; the samples are drawn in their place while the journal is empty.
 export function CollectionPage({ kind }) {
   const app = useApp();
-  const { list: all } = useCollection(kind);
+  const { list: stored, shown, shownLogs, samples } = useCollection(kind);
   const [browsing, setBrowsing] = useState({
     search: '',
     ratingFilter: null,
@@ -53,22 +55,30 @@ export function CollectionPage({ kind }) {
 
   const { search, ratingFilter, sort, viewMode, tableSort, tableSortDir } = browsing;
   const filtered = useMemo(
-    () => visibleList(all, kind, { search, ratingFilter, sort, viewMode, tableSort, tableSortDir }),
-    [all, kind, search, ratingFilter, sort, viewMode, tableSort, tableSortDir],
+    () => visibleList(shown, kind, { search, ratingFilter, sort, viewMode, tableSort, tableSortDir }),
+    [shown, kind, search, ratingFilter, sort, viewMode, tableSort, tableSortDir],
   );
   const change = (changes) => setBrowsing((current) => ({ ...current, ...changes }));
   const onSort = (column) => change(toggleTableSort(browsing, column));
 
   return (
     <PageSkeleton {...kind.header}>
-      <StatsRow entries={all} kind={kind} />
+      <StatsRow entries={stored} kind={kind} />
+      {samples && <SampleBanner />}
       <CollectionToolbar kind={kind} browsing={browsing} onChange={change} />
-      <Collection kind={kind} entries={filtered} browsing={browsing} onSort={onSort} dialogs={dialogs} />
+      <Collection
+        kind={kind}
+        entries={filtered}
+        samples={samples}
+        browsing={browsing}
+        onSort={onSort}
+        dialogs={dialogs}
+      />
       <button className="fab" onClick={dialogs.openNewAdd}>
         +
       </button>
       <AddDialog kind={kind} dialogs={dialogs} />
-      <DetailDialog kind={kind} dialogs={dialogs} logs={app.logs} />
+      <DetailDialog kind={kind} dialogs={dialogs} logs={shownLogs} />
     </PageSkeleton>
   );
 }

@@ -49,6 +49,9 @@ function EntryEdit({ kind, dialogs }) {
   );
 }
 
+// A sample is shown, never edited: it is no entry of the user's.
+const SAMPLE_FOOTER = <p className="sample-note">Sample entry: read-only, gone with your first entry</p>;
+
 export function DetailDialog({ kind, dialogs, logs }) {
   const { selected, edit, loading } = dialogs;
   if (!selected) return null;
@@ -68,7 +71,7 @@ export function DetailDialog({ kind, dialogs, logs }) {
     </button>
   );
   return (
-    <Modal isOpen onClose={dialogs.closeDetail} title={selected.title} footer={footer} large>
+    <Modal isOpen onClose={dialogs.closeDetail} title={selected.title} footer={selected.sample ? SAMPLE_FOOTER : footer} large>
       {edit ? <EntryEdit kind={kind} dialogs={dialogs} /> : <EntryView kind={kind} entry={selected} log={log} />}
     </Modal>
   );

@@ -53,7 +53,7 @@ async function refusal(send) {
 // After a refused write the page shows the collection and logs as the server now has them.
 async function reloadFromServer({ kind, app }) {
   try {
-    await reloadJournal(app, { parts: [kind.journalPart, 'logs'], samplesAllowed: app.samplesAllowed });
+    await reloadJournal(app, { parts: [kind.journalPart, 'logs'] });
   } catch (error) {
     console.error('Failed to fetch data:', error);
   }
