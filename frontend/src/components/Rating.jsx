@@ -1,9 +1,12 @@
 import { useState } from 'react';
+import { isRated } from '../lib/ratings.js';
 
-// Stars; with onChange an input that previews the star under the pointer.
+// Stars; with onChange an input that previews the star under the pointer. Shown without
+// onChange, a rating of 0 reads "Not rated" rather than five empty stars.
 export function Rating({ value, max = 5, onChange }) {
   const [hover, setHover] = useState(0);
   const shown = hover || value;
+  if (!onChange && !isRated(value)) return <span className="rating-none">Not rated</span>;
 
   const star = (index) => {
     const className = index < shown ? 'star filled' : 'star';

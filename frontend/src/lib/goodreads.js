@@ -54,15 +54,24 @@ function titleKey(book) {
   return textOrEmpty(book.title).toLowerCase().trim();
 }
 
-// Keeps the first book of every title, compared lower-cased and without surrounding spaces.
-export function removeDuplicateTitles(books) {
+// The new books whose title (compared lower-cased and without surrounding spaces) neither a
+// stored book nor an earlier new book has, and how many were left out for each reason. Stored
+// books all stay: an import adds to the journal and never removes from it.
+export function newTitlesOnly(stored, added) {
+  const storedTitles = new Set(stored.map(titleKey));
   const seen = new Set();
-  return books.filter((book) => {
+  const left = { alreadyStored: 0, repeated: 0 };
+  const kept = [];
+  for (const book of added) {
     const key = titleKey(book);
-    if (seen.has(key)) return false;
-    seen.add(key);
-    return true;
-  });
+    if (storedTitles.has(key)) left.alreadyStored += 1;
+    else if (seen.has(key)) left.repeated += 1;
+    else {
+      seen.add(key);
+      kept.push(book);
+    }
+  }
+  return { kept, ...left };
 }
 
 async function lookUp(fetchMeta, title) {
@@ -74,10 +83,11 @@ async function lookUp(fetchMeta, title) {
 }
 
 // The journal's book list after importing `reviews` (already filtered to read ones): the
-// current books in "append" mode or none in "replace" mode, followed by the new books, with
-// duplicate titles dropped when asked. `fetchMeta` (a title to { author, year, cover }) fills
-// the new books when given; lookups run one after another and `onProgress(done, total)` hears
-// of each. `imported` counts every new book, dropped duplicates included.
+// current books in "append" mode or none in "replace" mode, followed by the new books, the
+// new books of a title already there left out when asked. `fetchMeta` (a title to { author,
+// year, cover }) fills the new books when given; lookups run one after another and
+// `onProgress(done, total)` hears of each. `added` counts the new books stored, `alreadyStored`
+// and `repeated` those left out because a stored book or an earlier new book has their title.
 export async function combineImport({ books, reviews, mode, removeDups, fetchMeta = null, onProgress = () => {} }) {
   const base = mode === 'replace' ? [] : [...books];
   let nextId = firstFreeId(base);
@@ -90,6 +100,8 @@ export async function combineImport({ books, reviews, mode, removeDups, fetchMet
     nextId += 1n;
     onProgress(added.length, reviews.length);
   }
-  const combined = [...base, ...added];
-  return { books: removeDups ? removeDuplicateTitles(combined) : combined, imported: added.length };
+  const { kept, alreadyStored, repeated } = removeDups
+    ? newTitlesOnly(base, added)
+    : { kept: added, alreadyStored: 0, repeated: 0 };
+  return { books: [...base, ...kept], added: kept.length, alreadyStored, repeated };
 }

@@ -6,6 +6,11 @@ export function ratingToNumber(text) {
   return Number.isFinite(number) ? number : 0;
 }
 
+// A rating of 0 (or none) means the entry was not rated, e.g. a Goodreads review without stars.
+export function isRated(rating) {
+  return ratingToNumber(rating) > 0;
+}
+
 export function withNumericRatings(entries) {
   return entries.map((entry) => ({ ...entry, my_rating: ratingToNumber(entry.my_rating) }));
 }

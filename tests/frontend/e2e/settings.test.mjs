@@ -100,7 +100,7 @@ test('an append import is stored in one request and survives a reload', async ()
         posts.push(request.postDataJSON());
     });
     await page.setInputFiles('input[type=file]', REVIEW_FILE);
-    await toast(page, 'Imported 6 books');
+    await toast(page, 'Imported 3 books; 1 was already in your journal; 2 were repeated in the file');
     assert.equal(posts.length, 1);
     assert.equal(posts[0].action, 'import');
     // Duplicates by title are dropped: the second Piranesi, the second empty title, and Blood
@@ -141,7 +141,7 @@ test('a replace import asks first, naming how many stored books go', async () =>
 
     await page.setInputFiles('input[type=file]', REVIEW_FILE);
     await dialog.locator('button:has-text("Replace")').click();
-    await toast(page, 'Imported 6 books');
+    await toast(page, 'Replaced your books with 4 imported books; 2 were repeated in the file');
     assert.deepEqual(storedTitles(server), ['Piranesi', 'Middlemarch', '', 'Blood Meridian']);
     assert.match(server.readData('books.csv'), /^title,.*\r\nPiranesi,,,5,2024-03-02,Goodreads,1,\r\n/);
   });
@@ -205,7 +205,7 @@ test('"Fill metadata" shows the import\'s progress and fills from Open Library',
         }),
       });
     }
-    await toast(page, 'Imported 6 books');
+    await toast(page, 'Imported 3 books; 1 was already in your journal; 2 were repeated in the file');
     assert.equal(await loading.count(), 0);
     const { backup } = await downloadBackup(page);
     const piranesi = backup.books.find((book) => book.title === 'Piranesi');

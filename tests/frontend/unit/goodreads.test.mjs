@@ -2,7 +2,7 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { describe, test } from 'node:test';
-import { combineImport, firstFreeId, readReviews, removeDuplicateTitles } from '../../../frontend/src/lib/goodreads.js';
+import { combineImport, firstFreeId, readReviews } from '../../../frontend/src/lib/goodreads.js';
 
 const REVIEW_TEXT = readFileSync(new URL('../fixtures/review.json', import.meta.url), 'utf8');
 const REVIEWS = readReviews(REVIEW_TEXT);
@@ -10,6 +10,13 @@ const REVIEWS = readReviews(REVIEW_TEXT);
 const SIX_BOOKS = ['The Brothers Karamazov', 'Pale Fire', 'Blood Meridian', 'Remains', 'Ficciones', 'Margarita'].map(
   (title, index) => ({ id: String(index + 1), title, author: 'A', my_rating: 5 }),
 );
+
+const STORED_TWINS = [
+  { id: 'a', title: 'Dune' },
+  { id: 'b', title: ' DUNE\t' },
+  { id: 'c', title: null },
+  { id: 'd', title: '' },
+];
 
 const summary = (list) => list.map((book) => [book.id, book.title]);
 
@@ -29,8 +36,8 @@ describe('readReviews', () => {
 });
 
 test("each review becomes a book with the journal's members, in order", async () => {
-  const { books, imported } = await combineImport({ books: [], reviews: REVIEWS, mode: 'replace', removeDups: false });
-  assert.equal(imported, 6);
+  const { books, added } = await combineImport({ books: [], reviews: REVIEWS, mode: 'replace', removeDups: false });
+  assert.equal(added, 6);
   assert.deepEqual(books[0], {
     id: '1',
     title: 'Piranesi',
@@ -58,9 +65,10 @@ test("each review becomes a book with the journal's members, in order", async ()
 describe('modes and duplicates', () => {
   const cases = [
     [
-      'append counts on from the largest id and drops later duplicates, imported ones included',
+      'append counts on from the largest id and leaves out stored titles and repeated ones',
       { books: SIX_BOOKS, mode: 'append', removeDups: true },
       [...summary(SIX_BOOKS), ['7', 'Piranesi'], ['9', 'Middlemarch'], ['10', '']],
+      { added: 3, alreadyStored: 1, repeated: 2 },
     ],
     [
       'append without duplicate removal keeps every book',
@@ -74,6 +82,7 @@ describe('modes and duplicates', () => {
         ['11', ''],
         ['12', 'Blood Meridian'],
       ],
+      { added: 6, alreadyStored: 0, repeated: 0 },
     ],
     [
       'replace starts at 1 and checks only the imported list',
@@ -84,28 +93,22 @@ describe('modes and duplicates', () => {
         ['4', ''],
         ['6', 'Blood Meridian'],
       ],
+      { added: 4, alreadyStored: 0, repeated: 2 },
+    ],
+    [
+      'stored books sharing a title all stay; a new one of that title is left out',
+      { books: STORED_TWINS, mode: 'append', removeDups: true, reviews: [{ book: 'dune', read_status: 'read' }] },
+      summary(STORED_TWINS),
+      { added: 0, alreadyStored: 1, repeated: 0 },
     ],
   ];
-  for (const [name, options, expected] of cases) {
+  for (const [name, options, expected, counts] of cases) {
     test(name, async () => {
-      const result = await combineImport({ reviews: REVIEWS, ...options });
-      assert.deepEqual(summary(result.books), expected);
-      assert.equal(result.imported, 6, 'the count includes dropped duplicates');
+      const { books, ...result } = await combineImport({ reviews: REVIEWS, ...options });
+      assert.deepEqual(summary(books), expected);
+      assert.deepEqual(result, counts);
     });
   }
-
-  test('duplicates within the current books are dropped as well, the first staying', () => {
-    const list = [
-      { id: 'a', title: 'Dune' },
-      { id: 'b', title: ' DUNE\t' },
-      { id: 'c', title: null },
-      { id: 'd', title: '' },
-    ];
-    assert.deepEqual(summary(removeDuplicateTitles(list)), [
-      ['a', 'Dune'],
-      ['c', null],
-    ]);
-  });
 });
 
 test('the first free id follows the largest leading number of the ids', () => {

@@ -2,9 +2,9 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { BOOKS, MOVIES } from '../../../frontend/src/pages/collection/collectionKinds.js';
+import { countText } from '../../../frontend/src/lib/countText.js';
 import {
   collectionStats,
-  countText,
   dateKey,
   sortIndicator,
   toggleTableSort,
@@ -123,7 +123,13 @@ describe('collectionStats and countText', () => {
     ['an empty list', BOOKS, [], { count: 0, average: '—', top: 0 }],
     ['4, 5 and 5', BOOKS, rated(4, 5, 5), { count: 3, average: '4.7', top: 2 }],
     ['a single 4 keeps one decimal', BOOKS, rated(4), { count: 1, average: '4.0', top: 0 }],
-    ['a missing rating counts as 0', BOOKS, rated(5, undefined), { count: 2, average: '2.5', top: 1 }],
+    [
+      'no rating and 0 are left out of the average',
+      BOOKS,
+      rated(5, undefined, 0, '', 4),
+      { count: 5, average: '4.5', top: 1 },
+    ],
+    ['nothing rated has no average', BOOKS, rated(0, null), { count: 2, average: '—', top: 0 }],
     ['masterpieces are 9 or more', MOVIES, rated(8, 9, 10, 9.5), { count: 4, average: '9.1', top: 3 }],
   ];
   for (const [name, kind, list, expected] of cases) {

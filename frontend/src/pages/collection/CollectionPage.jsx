@@ -2,6 +2,7 @@ import { useMemo, useState } from 'react';
 import { useApp } from '../../app/AppContext.js';
 import { EmptyState } from '../../components/EmptyState.jsx';
 import { PageSkeleton } from '../../components/PageSkeleton.jsx';
+import { countText } from '../../lib/countText.js';
 import { AddDialog } from './AddDialog.jsx';
 import { CollectionToolbar } from './CollectionToolbar.jsx';
 import { DetailDialog } from './DetailDialog.jsx';
@@ -11,7 +12,7 @@ import { SampleBanner } from './SampleBanner.jsx';
 import { StatsRow } from './StatsRow.jsx';
 import { useCollection } from './useCollection.js';
 import { useEntryDialogs } from './useEntryDialogs.js';
-import { countText, toggleTableSort, visibleList } from './visibleList.js';
+import { toggleTableSort, visibleList } from './visibleList.js';
 
 function Collection({ kind, entries, samples, browsing, onSort, dialogs }) {
   if (entries.length === 0) {

@@ -1,5 +1,6 @@
 import { Modal } from '../../components/Modal.jsx';
 import { Rating } from '../../components/Rating.jsx';
+import { RatingBadge } from '../../components/RatingBadge.jsx';
 import { formatDate } from '../../lib/dates.js';
 import { isPresent } from './entryForm.js';
 import { TextField } from '../../components/TextField.jsx';
@@ -19,7 +20,7 @@ function EntryView({ kind, entry, log }) {
           {kind.ratingInput === 'stars' ? (
             <Rating value={entry.my_rating} />
           ) : (
-            <span className="rating-badge">{`★ ${entry.my_rating ?? 0}/${kind.scale}`}</span>
+            <RatingBadge value={entry.my_rating} scale={kind.scale} />
           )}
         </div>
       </div>
@@ -71,7 +72,13 @@ export function DetailDialog({ kind, dialogs, logs }) {
     </button>
   );
   return (
-    <Modal isOpen onClose={dialogs.closeDetail} title={selected.title} footer={selected.sample ? SAMPLE_FOOTER : footer} large>
+    <Modal
+      isOpen
+      onClose={dialogs.closeDetail}
+      title={selected.title}
+      footer={selected.sample ? SAMPLE_FOOTER : footer}
+      large
+    >
       {edit ? <EntryEdit kind={kind} dialogs={dialogs} /> : <EntryView kind={kind} entry={selected} log={log} />}
     </Modal>
   );

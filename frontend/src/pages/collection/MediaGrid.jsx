@@ -1,3 +1,4 @@
+import { RatingBadge } from '../../components/RatingBadge.jsx';
 import { shownDate } from './shownDate.js';
 import { isPresent } from './entryForm.js';
 import { useGrowingLimit } from './useGrowingLimit.js';
@@ -15,9 +16,7 @@ function MediaCard({ entry, kind, onOpen }) {
           {entry.recommended_by && <span className="card-tag">{entry.recommended_by}</span>}
         </div>
         <div className="card-footer">
-          <span className="rating-badge">
-            <span className="star filled">★</span> {entry.my_rating ?? 0}/{kind.scale}
-          </span>
+          <RatingBadge value={entry.my_rating} scale={kind.scale} />
           <span className="date-badge">{shownDate(entry[kind.dateField])}</span>
         </div>
       </div>

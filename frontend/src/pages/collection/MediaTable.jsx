@@ -1,3 +1,4 @@
+import { RatingBadge } from '../../components/RatingBadge.jsx';
 import { shownDate } from './shownDate.js';
 import { tableColumns } from './collectionKinds.js';
 import { useGrowingLimit } from './useGrowingLimit.js';
@@ -9,7 +10,7 @@ function cell(entry, column, kind) {
     case 'title':
       return <span className="table-title">{value}</span>;
     case 'my_rating':
-      return <span className="table-rating">{`★ ${value ?? 0}/${kind.scale}`}</span>;
+      return <RatingBadge value={value} scale={kind.scale} className="table-rating" />;
     case kind.dateField:
       return shownDate(value);
     case 'recommended_by':

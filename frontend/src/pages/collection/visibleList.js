@@ -1,5 +1,5 @@
 // The entries a collection page shows: search, rating chip and order, for the grid or the table.
-import { ratingToNumber } from '../../lib/ratings.js';
+import { isRated, ratingToNumber } from '../../lib/ratings.js';
 import { tableColumns } from './collectionKinds.js';
 
 const EPOCH = 19700101;
@@ -87,17 +87,15 @@ export function sortIndicator({ tableSort, tableSortDir }, column) {
   return tableSortDir === 'asc' ? '▲' : '▼';
 }
 
-// Count, average with one decimal ("—" for none) and the top count, over the whole list.
+// Count, average with one decimal over the rated entries ("—" for none) and the top count, over
+// the whole list.
 export function collectionStats(entries, kind) {
   const ratings = entries.map((entry) => ratingToNumber(entry.my_rating));
-  const sum = ratings.reduce((total, rating) => total + rating, 0);
+  const rated = ratings.filter(isRated);
+  const sum = rated.reduce((total, rating) => total + rating, 0);
   return {
     count: entries.length,
-    average: entries.length ? (Math.round((sum / entries.length) * 10) / 10).toFixed(1) : '—',
+    average: rated.length ? (Math.round((sum / rated.length) * 10) / 10).toFixed(1) : '—',
     top: ratings.filter(kind.topStat.isTop).length,
   };
-}
-
-export function countText(count, noun) {
-  return `${count} ${noun}${count === 1 ? '' : 's'}`;
 }

@@ -3,6 +3,7 @@ import { useApp } from '../../app/AppContext.js';
 import { useConfirm } from '../../components/useConfirm.js';
 import { importBooks, readJson, refusalText, requestJournal } from '../../lib/api.js';
 import { combineImport, readReviews } from '../../lib/goodreads.js';
+import { importSummary } from '../../lib/importSummary.js';
 import { fetchBookMeta } from '../../lib/metadata.js';
 
 async function storedBookCount() {
@@ -51,7 +52,7 @@ export function useGoodreadsImport({ fillMeta, removeDups, mode }) {
     const stored = await importBooks(result.books);
     if (!stored.ok) throw new Error(await refusalText(stored));
     setBooks(result.books);
-    addToast(`Imported ${result.imported} books`, 'success');
+    addToast(importSummary({ mode, ...result }), 'success');
   };
 
   // Called with the file input once a file has been chosen; clears it at the end so that the
