@@ -13,6 +13,8 @@ export const STORAGE = {
   userName: 'quillora_user_name',
   dataPath: 'quillora_data_path',
   onboarded: 'quillora_onboarded',
+  booksView: 'quillora_books_view',
+  moviesView: 'quillora_movies_view',
 };
 
 export function load(key, fallback = []) {

@@ -12,6 +12,7 @@ import { SampleBanner } from './SampleBanner.jsx';
 import { StatsRow } from './StatsRow.jsx';
 import { useCollection } from './useCollection.js';
 import { useEntryDialogs } from './useEntryDialogs.js';
+import { useRememberedView } from './useRememberedView.js';
 import { toggleTableSort, visibleList } from './visibleList.js';
 
 function Collection({ kind, entries, samples, browsing, onSort, dialogs }) {
@@ -44,23 +45,28 @@ function Collection({ kind, entries, samples, browsing, onSort, dialogs }) {
 export function CollectionPage({ kind }) {
   const app = useApp();
   const { list: stored, shown, shownLogs, samples } = useCollection(kind);
-  const [browsing, setBrowsing] = useState({
+  const [viewMode, setViewMode] = useRememberedView(kind);
+  // The search, the rating chip and the orders of both views; the view itself is remembered.
+  const [listOptions, setListOptions] = useState({
     search: '',
     ratingFilter: null,
     sort: 'date',
-    viewMode: 'grid',
     tableSort: kind.dateField,
     tableSortDir: 'desc',
   });
   const dialogs = useEntryDialogs(kind, app);
 
-  const { search, ratingFilter, sort, viewMode, tableSort, tableSortDir } = browsing;
+  const browsing = { ...listOptions, viewMode };
+  const { search, ratingFilter, sort, tableSort, tableSortDir } = listOptions;
   const filtered = useMemo(
     () => visibleList(shown, kind, { search, ratingFilter, sort, viewMode, tableSort, tableSortDir }),
     [shown, kind, search, ratingFilter, sort, viewMode, tableSort, tableSortDir],
   );
-  const change = (changes) => setBrowsing((current) => ({ ...current, ...changes }));
-  const onSort = (column) => change(toggleTableSort(browsing, column));
+  const change = ({ viewMode: view, ...changes }) => {
+    if (view) setViewMode(view);
+    setListOptions((current) => ({ ...current, ...changes }));
+  };
+  const onSort = (column) => change(toggleTableSort(listOptions, column));
 
   return (
     <PageSkeleton {...kind.header}>

@@ -8,6 +8,8 @@ const VIEWS = [
   ['table', '☰'],
 ];
 
+// Search, rating chips, the grid's order menu (the table orders by its column headers) and the
+// choice of view.
 export function CollectionToolbar({ kind, browsing, onChange }) {
   const { search, ratingFilter, sort, viewMode } = browsing;
   return (
@@ -34,13 +36,15 @@ export function CollectionToolbar({ kind, browsing, onChange }) {
           ))}
         </div>
       )}
-      <select className="sort-select" value={sort} onChange={(event) => onChange({ sort: event.target.value })}>
-        {ORDERS.map(([value, label]) => (
-          <option key={value} value={value}>
-            {label}
-          </option>
-        ))}
-      </select>
+      {viewMode === 'grid' && (
+        <select className="sort-select" value={sort} onChange={(event) => onChange({ sort: event.target.value })}>
+          {ORDERS.map(([value, label]) => (
+            <option key={value} value={value}>
+              {label}
+            </option>
+          ))}
+        </select>
+      )}
       <div className="view-toggle">
         {VIEWS.map(([value, glyph]) => (
           <button
