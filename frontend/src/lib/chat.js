@@ -1,12 +1,14 @@
 // The conversation's request to the AI relay: a system prompt that lists the journal's first
 // entries, the whole conversation, and a reply that is always text.
 
+import { refusalText } from './api.js';
 import { yearText } from './promptText.js';
+import { relayFailureText, serverSilentText } from './relayFailure.js';
 
 export const CHAT_MODEL = 'claude-sonnet-4-20250514';
 export const CHAT_MAX_TOKENS = 1000;
 export const CONTEXT_ENTRIES = 15;
-export const EMPTY_REPLY = 'Sorry, something went wrong.';
+export const NO_REPLY = 'The AI provider sent no reply. Try again.';
 
 function contextLine(entry, creator, scale) {
   return `${entry.title} by ${entry[creator] ?? ''}${yearText(entry.year)} – ${entry.my_rating}/${scale}`;
@@ -39,14 +41,16 @@ export function buildChatRequest(msg, books, movies, history) {
 }
 
 // Asks the relay through `send` (a function from request body to fetch answer) and never
-// fails: an answer without reply text gives EMPTY_REPLY, a request without an answer or a
-// body that isn't JSON gives "Error: " and the failure's message.
+// fails: { text } is the reply, or, with `failed`, what went wrong in words the user can act on.
 export async function chat(msg, books, movies, history, send) {
+  let answer;
   try {
-    const answer = await send(buildChatRequest(msg, books, movies, history));
-    const body = await answer.json();
-    return body?.content?.[0]?.text || EMPTY_REPLY;
+    answer = await send(buildChatRequest(msg, books, movies, history));
   } catch (error) {
-    return `Error: ${error.message}`;
+    return { text: serverSilentText(error.message), failed: true };
   }
+  if (!answer.ok) return { text: relayFailureText(await refusalText(answer)), failed: true };
+  const body = await answer.json().catch(() => null);
+  const reply = body?.content?.[0]?.text;
+  return reply ? { text: reply, failed: false } : { text: NO_REPLY, failed: true };
 }

@@ -7,6 +7,32 @@ const TMDB_API = 'https://api.themoviedb.org/3';
 const TMDB_IMAGES = 'https://image.tmdb.org';
 
 export const TMDB_KEY_REQUIRED = 'TMDB key required';
+const TMDB_KEY_REFUSED = 'TMDB did not accept the API key. Check the TMDB key in Settings.';
+
+// What the user is told when `catalogue` can't be reached, or answered with error `status`.
+function unreachableText(catalogue, status) {
+  return status
+    ? `${catalogue} could not be reached (it answered with status ${status}). Try again later.`
+    : `${catalogue} could not be reached. Check the internet connection and try again.`;
+}
+
+// The JSON answer of one request to `catalogue`. Fails, with a message for the user, for a
+// request without an answer, an error status (`refusals` holds texts for statuses that mean more)
+// and a body that isn't JSON.
+async function askCatalogue(catalogue, url, fetchImpl, refusals = {}) {
+  let answer;
+  try {
+    answer = await fetchImpl(url);
+  } catch {
+    throw new Error(unreachableText(catalogue));
+  }
+  if (!answer.ok) throw new Error(refusals[answer.status] ?? unreachableText(catalogue, answer.status));
+  try {
+    return await answer.json();
+  } catch {
+    throw new Error(`${catalogue}'s answer could not be read. Try again later.`);
+  }
+}
 
 const EMPTY_BOOK = { author: '', year: null, cover: null };
 const EMPTY_MOVIE = { director: '', year: null, poster: null };
@@ -38,14 +64,9 @@ export function bookMetaFrom(answer) {
   };
 }
 
-// Never fails: an unreachable service or an unreadable answer gives the empty result.
+// No match gives the empty result; a catalogue not reached fails with a message for the user.
 export async function fetchBookMeta(title, fetchImpl = globalThis.fetch) {
-  try {
-    const answer = await fetchImpl(bookSearchUrl(title));
-    return bookMetaFrom(await answer.json());
-  } catch {
-    return { ...EMPTY_BOOK };
-  }
+  return bookMetaFrom(await askCatalogue('Open Library', bookSearchUrl(title), fetchImpl));
 }
 
 function releaseYear(date) {
@@ -63,13 +84,15 @@ export function movieMetaFrom(match, credits) {
   };
 }
 
-// Fails for an empty key before any request, and for requests or bodies that fail; an error
-// answer of the service without results gives the empty result.
+const TMDB_REFUSALS = { 401: TMDB_KEY_REFUSED };
+
+// Fails for an empty key before any request, and with a message for the user when TMDB isn't
+// reached or refuses the key; no match gives the empty result.
 export async function fetchMovieMeta(title, key, fetchImpl = globalThis.fetch) {
   if (!key) throw new Error(TMDB_KEY_REQUIRED);
-  const search = await (await fetchImpl(movieSearchUrl(title, key))).json();
+  const search = await askCatalogue('TMDB', movieSearchUrl(title, key), fetchImpl, TMDB_REFUSALS);
   const match = firstOf(search?.results);
   if (!match) return { ...EMPTY_MOVIE };
-  const credits = await (await fetchImpl(movieCreditsUrl(match.id, key))).json();
+  const credits = await askCatalogue('TMDB', movieCreditsUrl(match.id, key), fetchImpl, TMDB_REFUSALS);
   return movieMetaFrom(match, credits);
 }

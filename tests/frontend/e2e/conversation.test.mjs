@@ -171,18 +171,44 @@ test('a reply that arrives after leaving the page is dropped; coming back starts
   );
 });
 
-test('the relay\'s refusal reads "Sorry, something went wrong."; no server gives "Error: "', async () => {
-  const { page } = await openConversation();
+test('a refused or unanswered request says what went wrong and is left out of later requests', async () => {
+  const { page, sent } = await openConversation();
   await page.route('**/api/messages', (route) =>
-    route.fulfill({ status: 500, contentType: 'application/json', body: '{"error": "No Gemini API key configured"}' }),
+    route.fulfill({
+      status: 500,
+      contentType: 'application/json',
+      body: '{"error": "Gemini error 400 - INVALID_ARGUMENT: API key not valid. Please pass a valid API key."}',
+    }),
   );
   await page.click('.chat-suggestion >> nth=2');
-  await page.locator('.chat-message.assistant:has-text("Sorry, something went wrong.")').waitFor();
+  const failures = page.locator('.chat-message.failure');
+  await failures.first().waitFor();
+  assert.equal(
+    await failures.first().textContent(),
+    'Gemini did not accept the API key (INVALID_ARGUMENT: API key not valid. Please pass a valid API key.). ' +
+      'Check the key in Settings, under AI Provider.',
+  );
 
   await page.route('**/api/messages', (route) => route.abort('connectionrefused'));
   await page.fill('.chat-input', 'Hello?');
   await page.press('.chat-input', 'Enter');
-  const failure = page.locator('.chat-message.assistant:has-text("Error: ")');
-  await failure.waitFor();
-  assert.match(await failure.textContent(), /^Error: .+/);
+  await failures.nth(1).waitFor();
+  assert.match(
+    await failures.nth(1).textContent(),
+    /^Quillora's data server did not answer \(.+\)\. Restart Quillora if this keeps happening\.$/,
+  );
+
+  await page.unroute('**/api/messages');
+  await page.fill('.chat-input', 'Third time');
+  await page.press('.chat-input', 'Enter');
+  await page.locator('.chat-message.assistant').waitFor();
+  assert.deepEqual(sent.at(-1).messages, [{ role: 'user', content: 'Third time' }]);
+  assert.deepEqual((await bubbles(page)).map(([className]) => className), [
+    'chat-message user',
+    'chat-message failure',
+    'chat-message user',
+    'chat-message failure',
+    'chat-message user',
+    'chat-message assistant',
+  ]);
 });

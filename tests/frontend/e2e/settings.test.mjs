@@ -274,7 +274,8 @@ test('a new data folder through "Save Changes" reloads the lists from it', async
 
     await pathField.fill('/dev/null/journal');
     await save.click();
-    await toast(page, 'Failed to save: Failed to save');
+    const refusal = '^Failed to save: cannot create folder /dev/null/journal: .+';
+    await page.locator(`.toast-message:text-matches(${JSON.stringify(refusal)})`).waitFor();
     assert.ok(await save.isEnabled());
 
     const other = join(server.root, 'other journal');

@@ -56,32 +56,59 @@ test('the request carries the history and the new message as typed', () => {
 });
 
 describe('chat', () => {
-  const answering = (body) => async () => ({ json: async () => body });
+  const answering = (body, status = 200) => async () => ({
+    ok: status === 200,
+    status,
+    json: async () => body,
+  });
+  const failed = (text) => ({ text, failed: true });
+  const NO_REPLY = 'The AI provider sent no reply. Try again.';
   const cases = [
-    ['the first content text', answering({ content: [{ text: 'Try Piranesi.' }] }), 'Try Piranesi.'],
-    ['a relay error answer', answering({ error: 'No Gemini API key configured' }), 'Sorry, something went wrong.'],
-    ['an empty reply text', answering({ content: [{ text: '' }] }), 'Sorry, something went wrong.'],
-    ['an empty content list', answering({ content: [] }), 'Sorry, something went wrong.'],
+    [
+      'the first content text',
+      answering({ content: [{ text: 'Try Piranesi.' }] }),
+      { text: 'Try Piranesi.', failed: false },
+    ],
+    [
+      "the relay's refusal",
+      answering({ error: 'No Gemini API key configured' }, 500),
+      failed('No Gemini API key is set. Add one in Settings, under AI Provider.'),
+    ],
+    ['an empty reply text', answering({ content: [{ text: '' }] }), failed(NO_REPLY)],
+    ['an empty content list', answering({ content: [] }), failed(NO_REPLY)],
     [
       'a request without an answer',
       async () => {
         throw new TypeError('Failed to fetch');
       },
-      'Error: Failed to fetch',
+      failed("Quillora's data server did not answer (Failed to fetch). Restart Quillora if this keeps happening."),
     ],
     [
-      'a body that is not JSON',
+      'a reply body that is not JSON',
       async () => ({
+        ok: true,
+        status: 200,
         json: async () => {
           throw new SyntaxError('Unexpected token < in JSON at position 0');
         },
       }),
-      'Error: Unexpected token < in JSON at position 0',
+      failed(NO_REPLY),
+    ],
+    [
+      'a refusal whose body is not JSON',
+      async () => ({
+        ok: false,
+        status: 502,
+        json: async () => {
+          throw new SyntaxError('Unexpected token < in JSON at position 0');
+        },
+      }),
+      failed('The AI companion could not answer: status 502'),
     ],
   ];
   for (const [name, send, expected] of cases) {
-    test(`${name} gives ${JSON.stringify(expected)}`, async () => {
-      assert.equal(await chat('Hi', [], [], [], send), expected);
+    test(`${name} gives ${JSON.stringify(expected.text)}`, async () => {
+      assert.deepEqual(await chat('Hi', [], [], [], send), expected);
     });
   }
 
@@ -89,7 +116,7 @@ describe('chat', () => {
     let sent;
     await chat('Hi', books, movies, [], async (body) => {
       sent = body;
-      return { json: async () => ({ content: [{ text: 'ok' }] }) };
+      return { ok: true, status: 200, json: async () => ({ content: [{ text: 'ok' }] }) };
     });
     assert.deepEqual(sent, buildChatRequest('Hi', books, movies, []));
   });

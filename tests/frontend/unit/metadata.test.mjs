@@ -3,17 +3,22 @@ import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { fetchBookMeta, fetchMovieMeta } from '../../../frontend/src/lib/metadata.js';
 
-// A fetch that answers each address from a table (a function answer may throw) and records it.
+// A fetch that answers each address from a table and records it: a body (a function body may
+// throw), or { status } for an error answer. An address not in the table gets no answer.
 function catalogue(answers) {
   const asked = [];
   const fetchImpl = async (url) => {
     asked.push(url);
     const answer = answers[url];
     if (answer === undefined) throw new TypeError('Failed to fetch');
-    return { json: async () => (typeof answer === 'function' ? answer() : answer) };
+    if (answer.status) return { ok: false, status: answer.status, json: async () => ({}) };
+    return { ok: true, status: 200, json: async () => (typeof answer === 'function' ? answer() : answer) };
   };
   return { asked, fetchImpl };
 }
+
+const OPEN_LIBRARY_OFFLINE = 'Open Library could not be reached. Check the internet connection and try again.';
+const TMDB_OFFLINE = 'TMDB could not be reached. Check the internet connection and try again.';
 
 const BOOK_URL = 'https://openlibrary.org/search.json?title=Pride%20%26%20Prejudice%3F&limit=1';
 
@@ -40,7 +45,6 @@ describe('fetchBookMeta', () => {
       { author: '', year: null, cover: null },
     ],
     ['no matches', { numFound: 0, docs: [] }, { author: '', year: null, cover: null }],
-    ['a body that is not JSON', () => JSON.parse('<html>'), { author: '', year: null, cover: null }],
   ];
   for (const [name, answer, expected] of cases) {
     test(name, async () => {
@@ -50,10 +54,24 @@ describe('fetchBookMeta', () => {
     });
   }
 
-  test('an unreachable service gives the empty result', async () => {
-    const { fetchImpl } = catalogue({});
-    assert.deepEqual(await fetchBookMeta('Emma', fetchImpl), { author: '', year: null, cover: null });
-  });
+  const failures = [
+    ['no answer', {}, OPEN_LIBRARY_OFFLINE],
+    [
+      'an error status',
+      { [BOOK_URL]: { status: 503 } },
+      'Open Library could not be reached (it answered with status 503). Try again later.',
+    ],
+    [
+      'a body that is not JSON',
+      { [BOOK_URL]: () => JSON.parse('<html>') },
+      "Open Library's answer could not be read. Try again later.",
+    ],
+  ];
+  for (const [name, answers, message] of failures) {
+    test(`${name} fails with "${message}"`, async () => {
+      await assert.rejects(fetchBookMeta('Pride & Prejudice?', catalogue(answers).fetchImpl), { message });
+    });
+  }
 });
 
 describe('fetchMovieMeta', () => {
@@ -79,12 +97,6 @@ describe('fetchMovieMeta', () => {
       { director: '', year: null, poster: null },
     ],
     ['no results', { [SEARCH]: { page: 1, results: [] } }, [SEARCH], { director: '', year: null, poster: null }],
-    [
-      'an error answer without results',
-      { [SEARCH]: { status_code: 7, status_message: 'Invalid API key' } },
-      [SEARCH],
-      { director: '', year: null, poster: null },
-    ],
   ];
   for (const [name, answers, expectedAsked, expected] of cases) {
     test(name, async () => {
@@ -100,10 +112,29 @@ describe('fetchMovieMeta', () => {
     assert.deepEqual(asked, []);
   });
 
-  test('failed requests and bodies reach the caller with their own message', async () => {
-    await assert.rejects(fetchMovieMeta('Heat', 'k', catalogue({}).fetchImpl), { message: 'Failed to fetch' });
-    const search = 'https://api.themoviedb.org/3/search/movie?api_key=k&query=Heat';
-    const broken = catalogue({ [search]: () => JSON.parse('<html>') });
-    await assert.rejects(fetchMovieMeta('Heat', 'k', broken.fetchImpl), SyntaxError);
-  });
+  const failures = [
+    ['no answer to the search', {}, TMDB_OFFLINE],
+    [
+      'a refused key',
+      { [SEARCH]: { status: 401 } },
+      'TMDB did not accept the API key. Check the TMDB key in Settings.',
+    ],
+    [
+      'an error status',
+      { [SEARCH]: { status: 500 } },
+      'TMDB could not be reached (it answered with status 500). Try again later.',
+    ],
+    [
+      'a search body that is not JSON',
+      { [SEARCH]: () => JSON.parse('<html>') },
+      "TMDB's answer could not be read. Try again later.",
+    ],
+    ['no answer to the credits', { [SEARCH]: { results: [match] } }, TMDB_OFFLINE],
+  ];
+  for (const [name, answers, message] of failures) {
+    test(`${name} fails with "${message}"`, async () => {
+      const { fetchImpl } = catalogue(answers);
+      await assert.rejects(fetchMovieMeta("Singin' in the Rain (1952)", 'k3y', fetchImpl), { message });
+    });
+  }
 });

@@ -68,8 +68,12 @@ export const MOVIES = {
   defaultRating: 7,
   ratingInput: 'slider',
   lookupButton: '🔍 Fetch from TMDB',
-  // Any lookup that doesn't fail counts, also one that finds nothing.
-  lookup: { needsKey: true, run: (title, key) => fetchMovieMeta(title, key), found: () => true },
+  // Whatever is found counts: a match without a director still has a year or a poster.
+  lookup: {
+    needsKey: true,
+    run: (title, key) => fetchMovieMeta(title, key),
+    found: (meta) => Object.values(meta).some(Boolean),
+  },
   addTitle: 'Add a New Movie',
   titlePlaceholder: 'Movie title',
   addButton: 'Add Movie',

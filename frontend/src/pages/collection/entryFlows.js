@@ -32,7 +32,7 @@ export async function lookUpMetadata({ kind, form, tmdbKey, addToast, setForm, s
     const found = await kind.lookup.run(form.title, tmdbKey);
     setForm((current) => withLookup(current, found, kind));
     if (kind.lookup.found(found)) addToast('Metadata fetched', 'success');
-    else addToast('No metadata found', 'error');
+    else addToast(`No metadata found for "${form.title}". Check the title.`, 'error');
   } catch (error) {
     addToast(error.message, 'error');
   } finally {

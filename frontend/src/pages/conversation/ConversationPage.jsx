@@ -36,7 +36,11 @@ export function ConversationPage() {
         <div className="chat-messages">
           {msgs.length === 0 && <ChatWelcome userName={userName} onSuggestion={sendText} />}
           {msgs.map((message, index) => (
-            <div key={index} className={`chat-message ${message.role}`}>
+            <div
+              key={index}
+              className={`chat-message ${message.role}`}
+              role={message.role === 'failure' ? 'alert' : undefined}
+            >
               {message.content}
             </div>
           ))}

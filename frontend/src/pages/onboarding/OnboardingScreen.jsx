@@ -4,11 +4,12 @@ import { LOGO_SRC } from '../../components/QuilloraIcon.jsx';
 const DEFAULT_PATH = '~/Documents/quillora_data';
 
 // First run: asks for the user's name, then for the data folder, and hands both, trimmed, to
-// onComplete.
+// onComplete, which resolves to why the folder can't be used, shown until the path changes.
 export function OnboardingScreen({ onComplete }) {
   const [name, setName] = useState('');
   const [path, setPath] = useState(DEFAULT_PATH);
   const [step, setStep] = useState(1);
+  const [setupError, setSetupError] = useState(null);
 
   const hasName = name.trim() !== '';
   const hasPath = path.trim() !== '';
@@ -16,8 +17,8 @@ export function OnboardingScreen({ onComplete }) {
   const goToFolder = () => {
     if (hasName) setStep(2);
   };
-  const handleComplete = () => {
-    if (hasName && hasPath) onComplete(name.trim(), path.trim());
+  const handleComplete = async () => {
+    if (hasName && hasPath) setSetupError(await onComplete(name.trim(), path.trim()));
   };
   const onEnter = (action) => (event) => {
     if (event.key === 'Enter') action();
@@ -59,10 +60,18 @@ export function OnboardingScreen({ onComplete }) {
               className="form-input onboarding-path"
               placeholder={DEFAULT_PATH}
               value={path}
-              onChange={(event) => setPath(event.target.value)}
+              onChange={(event) => {
+                setPath(event.target.value);
+                setSetupError(null);
+              }}
               onKeyDown={onEnter(handleComplete)}
             />
             <p className="onboarding-hint">This folder will be created if it doesn't exist</p>
+            {setupError && (
+              <p className="onboarding-error" role="alert">
+                {setupError}
+              </p>
+            )}
             <div className="onboarding-actions">
               <button className="btn btn-secondary" onClick={() => setStep(1)}>
                 Back

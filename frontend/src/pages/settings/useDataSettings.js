@@ -1,10 +1,10 @@
 import { useState } from 'react';
 import { useApp } from '../../app/AppContext.js';
 import { reloadSetUpFolder } from '../../app/journalLoader.js';
-import { runSetup } from '../../lib/api.js';
+import { refusalText, runSetup } from '../../lib/api.js';
 
 // `saveDataSettings` records the name and switches the data folder through setup, then shows
-// the new folder's journal. Name and path are sent as typed.
+// the new folder's journal. Name and path are sent as typed; a refusal shows the server's reason.
 export function useDataSettings() {
   const app = useApp();
   const [saving, setSaving] = useState(false);
@@ -13,7 +13,7 @@ export function useDataSettings() {
     setSaving(true);
     try {
       const answer = await runSetup(name, path);
-      if (!answer.ok) throw new Error('Failed to save');
+      if (!answer.ok) throw new Error(await refusalText(answer));
       app.setUserName(name);
       app.setDataPath(path);
       await reloadSetUpFolder(app);
