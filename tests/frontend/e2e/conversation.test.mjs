@@ -151,19 +151,27 @@ test('Shift+Enter adds a line; nothing is sent while a reply is awaited', async 
   );
 });
 
-test('a reply that arrives after leaving the page is dropped; coming back starts afresh', async () => {
+test('a reply that arrives while another page is shown lands in the kept conversation', async () => {
   const { page, sent } = await openConversation();
   const release = gemini.hold();
   const replyReceived = page.waitForEvent('requestfinished', (request) => request.url().endsWith('/api/messages'));
   await page.click('.chat-suggestion >> nth=1');
-  await page.locator('.chat-message.assistant .loading').waitFor();
+  const thinking = page.locator('.chat-message.assistant .loading');
+  await thinking.waitFor();
+  await page.click('.nav-item:has-text("Books")');
+  await page.click('.nav-item:has-text("Conversation")');
+  await thinking.waitFor();
   await page.click('.nav-item:has-text("Books")');
   release();
   // The late reply reaches the page while Books is shown.
   await replyReceived;
   await page.click('.nav-item:has-text("Conversation")');
-  await page.locator('.chat-welcome').waitFor();
-  assert.equal(await page.locator('.chat-message').count(), 0);
+  await page.locator('.chat-message').nth(1).waitFor();
+  assert.deepEqual(await bubbles(page), [
+    ['chat-message user', "What's my favorite director?"],
+    ['chat-message assistant', 'Later answer'],
+  ]);
+  assert.equal(await thinking.count(), 0);
   assert.equal(sent.length, 1);
   assert.deepEqual(
     opened.consoleLines.filter((line) => line.startsWith('page error')),

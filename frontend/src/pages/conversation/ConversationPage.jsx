@@ -1,19 +1,16 @@
-import { useEffect, useRef, useState } from 'react';
+import { useState } from 'react';
 import { useApp } from '../../app/AppContext.js';
 import { PageSkeleton } from '../../components/PageSkeleton.jsx';
 import { ChatWelcome } from './ChatWelcome.jsx';
 import { useConversation } from './useConversation.js';
+import { useNewestInView } from './useNewestInView.js';
 
-// A conversation with the AI companion about the journal; it lasts as long as the page is shown.
+// A conversation with the AI companion about the journal; it lasts as long as the application.
 export function ConversationPage() {
   const { books, movies, userName } = useApp();
   const { msgs, loading, send } = useConversation(books, movies);
   const [input, setInput] = useState('');
-  const end = useRef(null);
-
-  useEffect(() => {
-    end.current?.scrollIntoView({ behavior: 'smooth' });
-  }, [msgs]);
+  const { area, newest } = useNewestInView(msgs, loading);
 
   const sendText = (text) => {
     if (send(text)) setInput('');
@@ -33,11 +30,12 @@ export function ConversationPage() {
       subtitle="Discuss your tastes, discover new recommendations"
     >
       <div className="chat-container">
-        <div className="chat-messages">
+        <div className="chat-messages" ref={area}>
           {msgs.length === 0 && <ChatWelcome userName={userName} onSuggestion={sendText} />}
           {msgs.map((message, index) => (
             <div
               key={index}
+              ref={index === msgs.length - 1 ? newest : undefined}
               className={`chat-message ${message.role}`}
               role={message.role === 'failure' ? 'alert' : undefined}
             >
@@ -51,7 +49,6 @@ export function ConversationPage() {
               </div>
             </div>
           )}
-          <div ref={end} />
         </div>
         <div className="chat-input-container">
           <textarea
