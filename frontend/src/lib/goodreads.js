@@ -33,12 +33,12 @@ function textOrEmpty(value) {
   return value === null || value === undefined || value === '' ? '' : String(value);
 }
 
-// One imported book, its members in the journal's order.
+// One imported book, its members in the journal's order, its title without spaces at either end.
 export function bookFromReview(review, id, meta = NO_META) {
   const updatedAt = textOrEmpty(review.updated_at);
   return {
     id,
-    title: textOrEmpty(review.book),
+    title: textOrEmpty(review.book).trim(),
     author: meta.author,
     year: meta.year,
     my_rating: review.rating || null,
@@ -94,7 +94,7 @@ export async function combineImport({ books, reviews, mode, removeDups, fetchMet
   const added = [];
   onProgress(0, reviews.length);
   for (const review of reviews) {
-    const title = textOrEmpty(review.book);
+    const title = textOrEmpty(review.book).trim();
     const meta = fetchMeta && title ? await lookUp(fetchMeta, title) : NO_META;
     added.push(bookFromReview(review, String(nextId), meta));
     nextId += 1n;

@@ -55,13 +55,33 @@ export function reactionFromAnswer(answer) {
   return typeof text === 'string' && text !== '' ? text : REACTION_FALLBACK;
 }
 
-// Asks the relay through `send` (a function from request body to fetch answer). Never fails:
-// an unsent request or an unreadable answer also gives the fallback.
-export async function generateReaction(type, item, books, movies, send) {
+// Asks the relay through `send` (a function from request body to fetch answer) and tells what
+// came of it: { reaction } with the text of the answer's first content element, whatever the
+// status, or { error } with why there is none: the relay's own `error` text (e.g. "No Gemini
+// API key configured"), the reason the request could not be sent or its answer read, or that
+// the answer held no text.
+export async function askForReaction(type, item, books, movies, send) {
+  let answer;
   try {
-    const answer = await send(reactionRequest(reactionPrompt(type, item, books, movies)));
-    return reactionFromAnswer(await answer.json());
-  } catch {
-    return REACTION_FALLBACK;
+    answer = await send(reactionRequest(reactionPrompt(type, item, books, movies)));
+  } catch (error) {
+    return { error: error?.message || 'the request could not be sent' };
   }
+  let body;
+  try {
+    body = await answer.json();
+  } catch {
+    return { error: answer.ok === false ? `status ${answer.status}` : 'the answer could not be read' };
+  }
+  const text = body?.content?.[0]?.text;
+  if (typeof text === 'string' && text !== '') return { reaction: text };
+  if (typeof body?.error === 'string' && body.error !== '') return { error: body.error };
+  return { error: 'the AI answered without text' };
+}
+
+// The reaction, or the fallback when the relay gave none. Never fails: an unsent request or an
+// unreadable answer also gives the fallback.
+export async function generateReaction(type, item, books, movies, send) {
+  const { reaction } = await askForReaction(type, item, books, movies, send);
+  return reaction ?? REACTION_FALLBACK;
 }

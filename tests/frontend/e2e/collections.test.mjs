@@ -300,7 +300,8 @@ test('refused writes: an error toast with the server error, no success, lists as
   await withJournal(
     { books: 'Emma,Jane Austen,1815,4,2024-03-01,,b1,logs/books/emma.md\r\n' },
     async ({ server, page, consoleLines }) => {
-      // The table can't be read: the entry write is refused and no log is written.
+      // The table can't be read: the entry write is refused. The log, written first, stays
+      // as a log that no row names, holding what was typed.
       rmSync(join(server.dataDir, 'books.csv'));
       mkdirSync(join(server.dataDir, 'books.csv'));
       await addBook(page, 'Persuasion');
@@ -313,7 +314,7 @@ test('refused writes: an error toast with the server error, no success, lists as
         'Add a New Book',
         'the form stays for another try',
       );
-      assert.ok(!existsSync(join(server.dataDir, 'logs/books/persuasion.md')));
+      assert.match(server.readData('logs/books/persuasion.md'), /^# Persuasion – /);
       assert.deepEqual(await page.locator('.card-title').allTextContents(), ['Emma']);
       assert.ok(
         consoleLines.some((line) => line.startsWith('Failed to fetch data:')),

@@ -7,6 +7,7 @@ import {
   emptyForm,
   formFromEntry,
   newEntry,
+  titleProblem,
   withLookup,
 } from '../../../frontend/src/pages/collection/entryForm.js';
 
@@ -27,13 +28,33 @@ test('defaults: rating 4 for a book, 7 for a movie, the given date', () => {
   assert.equal(movie.poster, null);
 });
 
-test('a new entry takes the fresh id, never the form one, and integer year and rating', () => {
-  const form = { ...emptyForm(BOOKS, '2025-06-01'), id: 'stale', title: ' ', year: '1999', my_rating: '5', notes: 'n' };
-  assert.deepEqual(newEntry(form, 'fresh'), { ...form, id: 'fresh', year: 1999, my_rating: 5 });
+test('a new entry takes the fresh id, never the form one, the trimmed title, integer year and rating', () => {
+  const typed = { id: 'stale', title: ' Emma\t', year: '1999', my_rating: '5', notes: ' n ' };
+  const form = { ...emptyForm(BOOKS, '2025-06-01'), ...typed };
+  assert.deepEqual(newEntry(form, 'fresh'), { ...form, id: 'fresh', title: 'Emma', year: 1999, my_rating: 5 });
   assert.equal(newEntry({ ...form, year: '' }, 'x').year, null);
 });
 
-test('editing keeps id, title, date and path and takes the editable values', () => {
+describe('titleProblem', () => {
+  const cases = [
+    ['', 'Enter a title'],
+    [undefined, 'Enter a title'],
+    ['   ', 'Enter a title: spaces alone are not a title'],
+    [' \t\n\u00a0\u3000', 'Enter a title: spaces alone are not a title'],
+    ['\u200b\u200d\ufeff', 'Enter a title: spaces alone are not a title'],
+    ['\u3164', 'Enter a title: spaces alone are not a title'],
+    ['Emma', null],
+    ['  Emma  ', null],
+    ['שלום', null],
+    ['🎬', null],
+    ['?!', null],
+  ];
+  for (const [title, problem] of cases) {
+    test(`${JSON.stringify(title)}: ${problem ?? 'accepted'}`, () => assert.equal(titleProblem(title), problem));
+  }
+});
+
+test('editing keeps id, date and path, trims the title and takes the editable values', () => {
   const selected = {
     id: '7',
     title: 'Heat',
@@ -46,7 +67,7 @@ test('editing keeps id, title, date and path and takes the editable values', () 
   };
   const form = {
     ...formFromEntry(selected, '(none)'),
-    title: 'Changed?',
+    title: '  Changed?  ',
     date_watched: '1999-01-01',
     director: 'Michael Mann',
     year: '',
@@ -56,6 +77,7 @@ test('editing keeps id, title, date and path and takes the editable values', () 
   };
   assert.deepEqual(editedEntry(selected, form, MOVIES), {
     ...selected,
+    title: 'Changed?',
     director: 'Michael Mann',
     year: null,
     my_rating: 8,

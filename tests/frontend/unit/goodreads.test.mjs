@@ -54,7 +54,7 @@ test("each review becomes a book with the journal's members, in order", async ()
   const fields = books.map((book) => [book.id, book.title, book.my_rating, book.date_finished]);
   assert.deepEqual(fields, [
     ['1', 'Piranesi', 5, '2024-03-02'],
-    ['2', '  piranesi ', null, '2024-04-10'],
+    ['2', 'piranesi', null, '2024-04-10'],
     ['3', 'Middlemarch', null, ''],
     ['4', '', 3, '2023-12-31'],
     ['5', '', 2, '2023-01-15'],
@@ -76,7 +76,7 @@ describe('modes and duplicates', () => {
       [
         ...summary(SIX_BOOKS),
         ['7', 'Piranesi'],
-        ['8', '  piranesi '],
+        ['8', 'piranesi'],
         ['9', 'Middlemarch'],
         ['10', ''],
         ['11', ''],
@@ -146,7 +146,7 @@ describe('metadata', () => {
       fetchMeta,
       onProgress: (done, total) => progress.push(`${done}/${total}`),
     });
-    assert.deepEqual(calls, ['Piranesi', '  piranesi ', 'Middlemarch', 'Blood Meridian'], 'no lookup without a title');
+    assert.deepEqual(calls, ['Piranesi', 'piranesi', 'Middlemarch', 'Blood Meridian'], 'no lookup without a title');
     assert.deepEqual(progress, ['0/6', '1/6', '2/6', '3/6', '4/6', '5/6', '6/6']);
     assert.deepEqual(
       [books[0].author, books[0].year, books[0].cover],

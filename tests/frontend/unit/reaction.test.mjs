@@ -1,7 +1,12 @@
 // The reaction prompt, the request sent to the relay and how its answer is read.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { generateReaction, reactionPrompt, REACTION_FALLBACK } from '../../../frontend/src/lib/reaction.js';
+import {
+  askForReaction,
+  generateReaction,
+  reactionPrompt,
+  REACTION_FALLBACK,
+} from '../../../frontend/src/lib/reaction.js';
 
 const INSTRUCTION =
   "Write exactly 3 sentences: 1) their emotional reaction, 2) why they liked/disliked it, 3) connection to their tastes. Don't mention being an AI.";
@@ -94,4 +99,29 @@ describe('generateReaction', () => {
     });
   }
   test('the fallback text', () => assert.equal(REACTION_FALLBACK, '(Could not generate reaction)'));
+});
+
+// What the detail dialog's "Write reaction" tells: the text, or why there is none.
+describe('askForReaction', () => {
+  const item = { title: 'Heat', director: 'Michael Mann', year: 1995, my_rating: 9, notes: '' };
+  const answer = (status, body) => async () => ({ ok: status === 200, status, json: async () => body });
+  const cases = [
+    ['a reply', answer(200, { content: [{ text: 'Three.' }] }), { reaction: 'Three.' }],
+    [
+      'no key: the relay\'s own words',
+      answer(500, { error: 'No Gemini API key configured' }),
+      { error: 'No Gemini API key configured' },
+    ],
+    [
+      "a provider's refusal",
+      answer(500, { error: 'Gemini error 429 - RESOURCE_EXHAUSTED: quota' }),
+      { error: 'Gemini error 429 - RESOURCE_EXHAUSTED: quota' },
+    ],
+    ['an empty text', answer(200, { content: [{ text: '' }] }), { error: 'the AI answered without text' }],
+    ['a body that is not JSON', async () => ({ ok: false, status: 502, json: async () => JSON.parse('<') }), { error: 'status 502' }],
+    ['a request that cannot be sent', async () => Promise.reject(new TypeError('Failed to fetch')), { error: 'Failed to fetch' }],
+  ];
+  for (const [name, send, expected] of cases) {
+    test(name, async () => assert.deepEqual(await askForReaction('movie', item, [], [], send), expected));
+  }
 });

@@ -5,8 +5,9 @@ import { formatDate } from '../../lib/dates.js';
 import { isPresent } from './entryForm.js';
 import { TextField } from '../../components/TextField.jsx';
 import { CreatorAndYear, NotesField, RatingField } from './EntryFields.jsx';
+import { offersReaction, ReactionLater } from './ReactionLater.jsx';
 
-function EntryView({ kind, entry, log }) {
+function EntryView({ kind, entry, log, dialogs }) {
   return (
     <>
       <div className="detail-header">
@@ -24,6 +25,7 @@ function EntryView({ kind, entry, log }) {
           )}
         </div>
       </div>
+      {offersReaction(entry, log) && <ReactionLater work={dialogs.reactionWork} onWrite={dialogs.askReaction} />}
       {log && (
         <div className="detail-section">
           <h4 className="detail-section-title">Your Log</h4>
@@ -38,6 +40,7 @@ function EntryEdit({ kind, dialogs }) {
   const { form, setField } = dialogs;
   return (
     <>
+      <TextField label="Title" value={form.title} onChange={(value) => setField('title', value)} />
       <CreatorAndYear kind={kind} form={form} setField={setField} />
       <TextField
         label="Recommended By"
@@ -79,7 +82,11 @@ export function DetailDialog({ kind, dialogs, logs }) {
       footer={selected.sample ? SAMPLE_FOOTER : footer}
       large
     >
-      {edit ? <EntryEdit kind={kind} dialogs={dialogs} /> : <EntryView kind={kind} entry={selected} log={log} />}
+      {edit ? (
+        <EntryEdit kind={kind} dialogs={dialogs} />
+      ) : (
+        <EntryView kind={kind} entry={selected} log={log} dialogs={dialogs} />
+      )}
     </Modal>
   );
 }

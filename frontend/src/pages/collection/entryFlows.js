@@ -2,9 +2,10 @@
 // that started them is gone, so they touch only the shared state and what they are given.
 import { reloadJournal } from '../../app/journalLoader.js';
 import { askRelay, refusalText, saveEntry, saveLog } from '../../lib/api.js';
-import { composeLog, freeLogPath } from '../../lib/entryLogs.js';
+import { composeLog, freeLogPath, parseNotesFromLog, reactionForLog, withReaction } from '../../lib/entryLogs.js';
 import { generateId } from '../../lib/ids.js';
-import { generateReaction } from '../../lib/reaction.js';
+import { askForReaction, generateReaction } from '../../lib/reaction.js';
+import { relayFailureText } from '../../lib/relayFailure.js';
 import { editedEntry, newEntry, withLookup } from './entryForm.js';
 
 // Log paths given to entries in this session. A flow that outlives its page sees the shared
@@ -61,37 +62,46 @@ async function reloadFromServer({ kind, app }) {
 
 const FAILED_ACTION = { add: 'Adding', update: 'Saving' };
 
-// Writes the entry, then its log. Returns which of the two the server took; a refusal is told
-// to the user with the server's own words, and the page reloads what the server holds.
-async function writeEntryAndLog(flow, entry, log, action) {
+// Writes the log first, then the entry's row, so that no failure, nor a stop between the two,
+// can leave a stored entry whose notes exist nowhere: a refused log stores nothing at all, and
+// a refused row leaves only a log that no entry names, which holds the notes and reaction (and
+// which the next try writes again at the same path). The other order could leave the row
+// without its log, the notes gone. Returns which of the two the server took; a refusal is told
+// to the user with the server's own words, and the page reloads what the server holds. The
+// caller keeps the dialog open with what was typed whenever the row was not taken.
+async function writeLogAndEntry(flow, entry, log, action) {
   const { kind, app } = flow;
-  const entryRefusal = await refusal(() => saveEntry(kind.journalPart, kind.bodyKey, entry, action));
-  if (entryRefusal !== null) {
-    app.addToast(`${FAILED_ACTION[action]} the ${kind.noun} failed: ${entryRefusal}`, 'error');
-    await reloadFromServer(flow);
-    return { entryWritten: false, logWritten: false };
-  }
   const logRefusal = await refusal(() => saveLog(entry.summary_path, log));
   if (logRefusal !== null) {
     app.addToast(`Saving the ${kind.noun}'s log failed: ${logRefusal}`, 'error');
     await reloadFromServer(flow);
-    return { entryWritten: true, logWritten: false };
+    return { logWritten: false, entryWritten: false };
+  }
+  const entryRefusal = await refusal(() => saveEntry(kind.journalPart, kind.bodyKey, entry, action));
+  if (entryRefusal !== null) {
+    app.addToast(`${FAILED_ACTION[action]} the ${kind.noun} failed: ${entryRefusal}`, 'error');
+    await reloadFromServer(flow);
+    return { logWritten: true, entryWritten: false };
   }
   app.setLogs((logs) => ({ ...logs, [entry.summary_path]: log }));
-  return { entryWritten: true, logWritten: true };
+  return { logWritten: true, entryWritten: true };
 }
 
 // `flow`: { kind, app (the shared state as the flow starts), setList (the shared setter of
-// kind's list), latest () => { list, logs } }.
-export async function addEntry(flow, form) {
+// kind's list), latest () => { list, logs } }. `previous`: the entry of an earlier try of this
+// form whose log was written but whose row was refused; a new try keeps its id and, for the
+// same title, its log path, so that it writes that log again rather than leave a second one.
+export async function addEntry(flow, form, previous = null) {
   const { kind, app } = flow;
-  const entry = newEntry(form, generateId());
-  const reaction = await generateReaction(kind.type, entry, app.books, app.movies, askRelay);
+  const entry = newEntry(form, previous?.id ?? generateId());
+  const reaction = reactionForLog(await generateReaction(kind.type, entry, app.books, app.movies, askRelay));
   const log = composeLog(kind.type, entry, reaction);
-  entry.summary_path = claimLogPath(kind, entry, flow.latest());
-  const outcome = await writeEntryAndLog(flow, entry, log, 'add');
-  if (!outcome.entryWritten) claimedLogPaths.delete(entry.summary_path);
-  if (outcome.logWritten) {
+  const again = previous !== null && previous.title === entry.title;
+  entry.summary_path = again ? previous.summary_path : claimLogPath(kind, entry, flow.latest());
+  const outcome = await writeLogAndEntry(flow, entry, log, 'add');
+  // A path stays claimed while a log is written there, also one that no row names yet.
+  if (!outcome.logWritten && !again) claimedLogPaths.delete(entry.summary_path);
+  if (outcome.entryWritten) {
     flow.setList((list) => [entry, ...list]);
     app.addToast(kind.addedToast, 'success');
   }
@@ -101,15 +111,65 @@ export async function addEntry(flow, form) {
 export async function updateEntry(flow, selected, form) {
   const { kind, app } = flow;
   const entry = editedEntry(selected, form, kind);
-  const reaction = await generateReaction(kind.type, entry, app.books, app.movies, askRelay);
+  const reaction = reactionForLog(await generateReaction(kind.type, entry, app.books, app.movies, askRelay));
   const log = composeLog(kind.type, entry, reaction);
   const derived = !entry.summary_path;
   if (derived) entry.summary_path = claimLogPath(kind, entry, flow.latest());
-  const outcome = await writeEntryAndLog(flow, entry, log, 'update');
-  if (derived && !outcome.entryWritten) claimedLogPaths.delete(entry.summary_path);
-  if (outcome.logWritten) {
+  const outcome = await writeLogAndEntry(flow, entry, log, 'update');
+  if (derived && !outcome.logWritten) claimedLogPaths.delete(entry.summary_path);
+  if (outcome.entryWritten) {
     flow.setList((list) => list.map((item) => (item.id === entry.id ? entry : item)));
     app.addToast(kind.updatedToast, 'success');
   }
   return { ...outcome, entry };
+}
+
+function storedLog(entry, logs) {
+  return entry.summary_path && Object.hasOwn(logs, entry.summary_path) ? logs[entry.summary_path] : undefined;
+}
+
+// Asks the relay again for an entry whose log has no reaction yet (the placeholder stored when
+// the AI could not be asked, or no log at all) and, on an answer, writes the log with the new
+// reaction and every byte before it as it was, the notes included; an entry without a log gets
+// one from the template, and an entry without a log path its path too (log first, then row).
+// Returns { written: true, entry } or { error }: the text shown to the user, which names the
+// relay's own reason and where to set the AI up, worded as the conversation words it.
+export async function writeReaction(flow, entry) {
+  const { kind, app } = flow;
+  const known = storedLog(entry, flow.latest().logs);
+  const notes = known === undefined ? (entry.notes ?? '') : parseNotesFromLog(known);
+  const asked = await askForReaction(kind.type, { ...entry, notes }, app.books, app.movies, askRelay);
+  if (asked.error !== undefined) {
+    const error = `Could not write the reaction. ${relayFailureText(asked.error)}`;
+    app.addToast(error, 'error');
+    return { error };
+  }
+  const reaction = reactionForLog(asked.reaction);
+  // The log as it is now: one saved from the edit form while the AI was asked keeps its notes.
+  const current = storedLog(entry, flow.latest().logs);
+  if (current !== undefined || entry.summary_path) {
+    const log =
+      current === undefined ? composeLog(kind.type, { ...entry, notes }, reaction) : withReaction(current, reaction);
+    const logRefusal = await refusal(() => saveLog(entry.summary_path, log));
+    if (logRefusal !== null) {
+      const error = `Saving the reaction failed: ${logRefusal}`;
+      app.addToast(error, 'error');
+      await reloadFromServer(flow);
+      return { error };
+    }
+    app.setLogs((logs) => ({ ...logs, [entry.summary_path]: log }));
+    app.addToast('Reaction written', 'success');
+    return { written: true, entry };
+  }
+  const withPath = { ...entry, summary_path: claimLogPath(kind, entry, flow.latest()) };
+  const log = composeLog(kind.type, { ...withPath, notes }, reaction);
+  const outcome = await writeLogAndEntry(flow, withPath, log, 'update');
+  if (!outcome.logWritten) {
+    claimedLogPaths.delete(withPath.summary_path);
+    return { error: `Saving the reaction failed: the ${kind.noun}'s log was refused` };
+  }
+  if (!outcome.entryWritten) return { error: `Saving the reaction failed: the ${kind.noun} was refused` };
+  flow.setList((list) => list.map((item) => (item.id === withPath.id ? withPath : item)));
+  app.addToast('Reaction written', 'success');
+  return { written: true, entry: withPath };
 }

@@ -31,9 +31,33 @@ function ratingFrom(value) {
   return Number.isFinite(rating) ? rating : 0;
 }
 
-// A new entry: every form value with a fresh id, the year and rating as integers.
+// The title as it is stored: without spaces at either end.
+export function storedTitle(title) {
+  return String(title ?? '').trim();
+}
+
+// Characters that show nothing: white space, format and control characters, the Hangul fillers,
+// the blank braille pattern, variation selectors.
+const INVISIBLE = /[\s\p{Cf}\p{Cc}\u115F\u1160\u3164\uFFA0\u2800\uFE00-\uFE0F]/gu;
+
+// Why a title can't be stored, or null when it can: it must show something besides spaces.
+export function titleProblem(title) {
+  const text = String(title ?? '');
+  if (text === '') return 'Enter a title';
+  if (text.replace(INVISIBLE, '') === '') return 'Enter a title: spaces alone are not a title';
+  return null;
+}
+
+// A new entry: every form value with a fresh id, the title trimmed, the year and rating as
+// integers.
 export function newEntry(form, id) {
-  return { ...form, id, year: yearFrom(form.year), my_rating: ratingFrom(form.my_rating) };
+  return {
+    ...form,
+    id,
+    title: storedTitle(form.title),
+    year: yearFrom(form.year),
+    my_rating: ratingFrom(form.my_rating),
+  };
 }
 
 // The form filled from an entry and the notes read from its log.
@@ -41,10 +65,12 @@ export function formFromEntry(entry, notes) {
   return { ...entry, year: entry.year ?? '', notes };
 }
 
-// The selected entry with the form's editable values; id, title, date and path are kept.
+// The selected entry with the form's editable values, the title trimmed; id, date and path are
+// kept (a log keeps its path when its entry's title changes).
 export function editedEntry(selected, form, kind) {
   return {
     ...selected,
+    title: storedTitle(form.title ?? selected.title),
     [kind.creatorField]: form[kind.creatorField],
     year: yearFrom(form.year),
     my_rating: ratingFrom(form.my_rating),

@@ -1,8 +1,8 @@
 import { useRef, useState } from 'react';
 import { todayLocalISO } from '../../lib/dates.js';
 import { parseNotesFromLog } from '../../lib/entryLogs.js';
-import { emptyForm, formFromEntry } from './entryForm.js';
-import { addEntry, lookUpMetadata, updateEntry } from './entryFlows.js';
+import { emptyForm, formFromEntry, titleProblem } from './entryForm.js';
+import { addEntry, lookUpMetadata, updateEntry, writeReaction } from './entryFlows.js';
 import { useCollection } from './useCollection.js';
 
 // The add and detail dialogs of a collection page: their state, the shared form, the one busy
@@ -13,28 +13,43 @@ export function useEntryDialogs(kind, app) {
   const [edit, setEdit] = useState(false);
   const [loading, setLoading] = useState(false);
   const [form, setForm] = useState(() => emptyForm(kind, todayLocalISO()));
+  // The detail dialog's request for a reaction written later: for which entry, whether it
+  // runs, and the text of its failure.
+  const [reactionWork, setReactionWork] = useState({ id: null, busy: false, error: null });
   const { list, setList } = useCollection(kind);
+  // The entry of the last add whose log was stored and whose row was refused: the next try
+  // writes the same log again (see addEntry).
+  const pendingAdd = useRef(null);
 
   // Where a flow finds the entries and logs as they are when it picks a log path.
   const latest = useRef();
   latest.current = { list, logs: app.logs };
   const flow = () => ({ kind, app, setList, latest: () => latest.current });
 
-  const reset = () => setForm(emptyForm(kind, todayLocalISO()));
+  const reset = () => {
+    pendingAdd.current = null;
+    setForm(emptyForm(kind, todayLocalISO()));
+  };
   const setField = (field, value) => setForm((current) => ({ ...current, [field]: value }));
 
   const fetchMeta = () =>
     lookUpMetadata({ kind, form, tmdbKey: app.tmdbKey, addToast: app.addToast, setForm, setBusy: setLoading });
 
+  // A title that shows nothing is refused before anything is asked or stored.
+  const refuseTitle = (title) => {
+    const problem = titleProblem(title);
+    if (problem) app.addToast(problem, 'error');
+    return problem !== null;
+  };
+
   const add = async () => {
-    if (!form.title) {
-      app.addToast('Enter a title', 'error');
-      return;
-    }
+    if (refuseTitle(form.title)) return;
     setLoading(true);
-    const { entryWritten } = await addEntry(flow(), form);
+    const { entryWritten, logWritten, entry } = await addEntry(flow(), form, pendingAdd.current);
     setLoading(false);
-    // Once the entry is stored another add would store it twice, so the form is done with.
+    if (logWritten && !entryWritten) pendingAdd.current = entry;
+    // After a refusal the form stays as typed for another try. Once the entry is stored
+    // another add would store it twice, so the form is done with.
     if (!entryWritten) return;
     setShowAdd(false);
     reset();
@@ -42,19 +57,38 @@ export function useEntryDialogs(kind, app) {
 
   const open = (entry) => {
     setSelected(entry);
+    // A reaction still being asked for goes on; a failure told about another opening is done.
+    setReactionWork((work) => (work.busy ? work : { id: null, busy: false, error: null }));
     setForm(formFromEntry(entry, parseNotesFromLog(app.logs[entry.summary_path])));
     setEdit(false);
   };
 
   const update = async () => {
-    if (!selected) return;
+    if (!selected || refuseTitle(form.title ?? selected.title)) return;
     setLoading(true);
     const { entryWritten, logWritten, entry } = await updateEntry(flow(), selected, form);
     setLoading(false);
-    // The stored entry holds the log path it was given, which a retry must keep.
+    // The stored entry holds the log path it was given; a log written for a refused row holds
+    // it too. A retry must keep that path.
     if (entryWritten) setSelected(entry);
+    else if (logWritten) setSelected((current) => ({ ...current, summary_path: entry.summary_path }));
     // After a refusal the form stays as typed; saving again rewrites both, so a retry is safe.
-    if (logWritten) setEdit(false);
+    if (entryWritten) setEdit(false);
+  };
+
+  // "Write reaction": asks the AI again for the selected entry and rewrites its log's reaction.
+  const askReaction = async () => {
+    const entry = selected;
+    if (!entry) return;
+    setReactionWork({ id: entry.id, busy: true, error: null });
+    const result = await writeReaction(flow(), entry);
+    const done = { id: entry.id, busy: false, error: result.error ?? null };
+    setReactionWork((work) => (work.id === entry.id ? done : work));
+    // An entry that had no log path has one now.
+    if (result.written && result.entry.summary_path !== entry.summary_path)
+      setSelected((current) =>
+        current?.id === entry.id ? { ...current, summary_path: result.entry.summary_path } : current,
+      );
   };
 
   return {
@@ -68,6 +102,8 @@ export function useEntryDialogs(kind, app) {
     add,
     open,
     update,
+    reactionWork: selected && reactionWork.id === selected.id ? reactionWork : { busy: false, error: null },
+    askReaction,
     openAdd: () => setShowAdd(true),
     openNewAdd: () => {
       reset();
