@@ -140,9 +140,8 @@ export async function writeReaction(flow, entry) {
   const notes = known === undefined ? (entry.notes ?? '') : parseNotesFromLog(known);
   const asked = await askForReaction(kind.type, { ...entry, notes }, app.books, app.movies, askRelay);
   if (asked.error !== undefined) {
-    const error = `Could not write the reaction. ${relayFailureText(asked.error)}`;
-    app.addToast(error, 'error');
-    return { error };
+    // Shown in the detail dialog beside its button; a toast as well would cover the dialog's own.
+    return { error: `Could not write the reaction. ${relayFailureText(asked.error)}` };
   }
   const reaction = reactionForLog(asked.reaction);
   // The log as it is now: one saved from the edit form while the AI was asked keeps its notes.
