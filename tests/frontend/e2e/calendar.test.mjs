@@ -1,30 +1,17 @@
 // The Calendar page in the browser: today's entry on the cell marked today in zones on both
 // sides of UTC, the month and year views and the years field.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { keepScreenshot, launchBrowser, openPage } from '../support/browser.mjs';
-import { BOOK_HEADER, MOVIE_HEADER, startJournalServer } from '../support/journal_server.mjs';
+import { test } from 'node:test';
+import { keepScreenshot } from '../support/browser.mjs';
+import { withJournal } from '../support/journal.mjs';
 
-let browser;
-let server;
-before(async () => {
-  [browser, server] = await Promise.all([
-    launchBrowser(),
-    startJournalServer({ files: { 'books.csv': BOOK_HEADER, 'movies.csv': MOVIE_HEADER, '.env': 'USER_NAME=Ada\n' } }),
-  ]);
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
-
-async function openCalendar(timezoneId) {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, timezoneId });
-  const page = await context.newPage();
-  await page.goto(server.url);
-  await page.click('.nav-item:has-text("Calendar")');
-  await page.locator('.calendar-grid').waitFor();
-  return { context, page };
+// A journal with the given tables, its page on the Calendar.
+async function withCalendar(options, run) {
+  await withJournal(options, async ({ page }) => {
+    await page.click('.nav-item:has-text("Calendar")');
+    await page.locator('.calendar-grid').waitFor();
+    await run(page);
+  });
 }
 
 for (const zone of ['Pacific/Kiritimati', 'Pacific/Pago_Pago']) {
@@ -32,9 +19,8 @@ for (const zone of ['Pacific/Kiritimati', 'Pacific/Pago_Pago']) {
     // Dated as the add form dates a new entry: today in the browser's zone (en-CA writes dates
     // as YYYY-MM-DD).
     const todayISO = new Intl.DateTimeFormat('en-CA', { timeZone: zone }).format(new Date());
-    server.writeData('books.csv', `${BOOK_HEADER}Today,A,2025,4,${todayISO},,1,\r\n`);
-    const { context, page } = await openCalendar(zone);
-    try {
+    const books = `Today,A,2025,4,${todayISO},,1,\r\n`;
+    await withCalendar({ books, timezoneId: zone }, async (page) => {
       const today = page.locator('.calendar-cell.today');
       assert.equal(await today.count(), 1);
       assert.equal(await today.locator('.calendar-emojis').textContent(), '📚');
@@ -53,19 +39,16 @@ for (const zone of ['Pacific/Kiritimati', 'Pacific/Pago_Pago']) {
         'Sat',
         'Sun',
       ]);
-    } finally {
-      await context.close();
-    }
+    });
   });
 }
 
 test('the month and year views, and the years field', async () => {
   const todayISO = new Date().toISOString().slice(0, 10);
-  server.writeData('books.csv', `${BOOK_HEADER}Today,A,2025,4,${todayISO},,1,\r\n`);
+  const books = `Today,A,2025,4,${todayISO},,1,\r\n`;
   // A stored film keeps the samples away; its date lies outside every view.
-  server.writeData('movies.csv', `${MOVIE_HEADER}Old,B,1999,8,2000-01-01,,1,\r\n`);
-  const { context, page } = await openCalendar('UTC');
-  try {
+  const movies = 'Old,B,1999,8,2000-01-01,,1,\r\n';
+  await withCalendar({ books, movies, timezoneId: 'UTC' }, async (page) => {
     await page.evaluate(() => document.fonts.ready);
     await keepScreenshot(page, 'calendar-30-days');
     await page.click('.calendar-tab:has-text("12 Months")');
@@ -102,7 +85,5 @@ test('the month and year views, and the years field', async () => {
       '0',
     ]);
     await keepScreenshot(page, 'calendar-years');
-  } finally {
-    await context.close();
-  }
+  });
 });

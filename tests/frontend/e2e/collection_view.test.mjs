@@ -1,41 +1,17 @@
 // The collection pages' grid and table: the order menu belongs to the grid, the table orders by
 // its column headers, and each page remembers its view across page changes and restarts.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { keepScreenshot, launchBrowser, openPage } from '../support/browser.mjs';
-import { BOOK_HEADER, MOVIE_HEADER, startJournalServer } from '../support/journal_server.mjs';
+import { test } from 'node:test';
+import { keepScreenshot } from '../support/browser.mjs';
+import { withJournal } from '../support/journal.mjs';
 
-const BOOKS =
-  'Beloved,Toni Morrison,1987,3,2024-01-05,,1,\r\n' +
-  'Anon,,,5,2024-01-04,,2,\r\n' +
-  'Emma,Jane Austen,1815,4,2024-01-06,,3,\r\n';
-const MOVIES = 'Heat,Michael Mann,1995,8,2024-03-01,,1,\r\n';
-
-let browser;
-let server;
-before(async () => {
-  [browser, server] = await Promise.all([
-    launchBrowser(),
-    startJournalServer({
-      files: { 'books.csv': BOOK_HEADER + BOOKS, 'movies.csv': MOVIE_HEADER + MOVIES, '.env': 'USER_NAME=Ada\n' },
-    }),
-  ]);
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
-
-async function withPage(run) {
-  const opened = await openPage(browser);
-  try {
-    await opened.page.goto(server.url);
-    await opened.page.locator('.page-title').waitFor();
-    await run(opened);
-  } finally {
-    await opened.context.close();
-  }
-}
+const TABLES = {
+  books:
+    'Beloved,Toni Morrison,1987,3,2024-01-05,,1,\r\n' +
+    'Anon,,,5,2024-01-04,,2,\r\n' +
+    'Emma,Jane Austen,1815,4,2024-01-06,,3,\r\n',
+  movies: 'Heat,Michael Mann,1995,8,2024-03-01,,1,\r\n',
+};
 
 const cardTitles = (page) => page.locator('.card-title').allTextContents();
 const rowTitles = (page) => page.locator('.media-table .table-title').allTextContents();
@@ -44,7 +20,7 @@ const activeView = (page) => page.locator('.view-toggle button.active').textCont
 const goTo = (page, name) => page.click(`.nav-item:has-text("${name}")`);
 
 test('the order menu orders the grid; the table offers its column headers instead', async () => {
-  await withPage(async ({ page }) => {
+  await withJournal(TABLES, async ({ page }) => {
     assert.deepEqual(await cardTitles(page), ['Emma', 'Beloved', 'Anon']);
     await page.selectOption('.sort-select', 'rating');
     assert.deepEqual(await cardTitles(page), ['Anon', 'Emma', 'Beloved']);
@@ -65,7 +41,7 @@ test('the order menu orders the grid; the table offers its column headers instea
 });
 
 test('each page remembers grid or table across page changes and reloads', async () => {
-  await withPage(async ({ page }) => {
+  await withJournal(TABLES, async ({ page }) => {
     assert.equal(await activeView(page), '▦', 'the grid at first');
     await showView(page, '☰');
     await goTo(page, 'Movies');

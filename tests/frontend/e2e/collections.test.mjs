@@ -3,40 +3,14 @@
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readdirSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { keepScreenshot, launchBrowser, openPage } from '../support/browser.mjs';
-import { startGeminiStandIn } from '../support/gemini_stand_in.mjs';
-import { BOOK_HEADER, MOVIE_HEADER, startJournalServer } from '../support/journal_server.mjs';
+import { test } from 'node:test';
+import { keepScreenshot } from '../support/browser.mjs';
+import { field, saveEdit } from '../support/entry_dialog.mjs';
+import { withGeminiJournal } from '../support/journal.mjs';
+import { BOOK_HEADER } from '../support/journal_server.mjs';
+import { recordPosts } from '../support/posts.mjs';
 
-const SETTINGS = 'USER_NAME=Ada\nAI_PROVIDER=gemini\nGEMINI_API_KEY=stand-in-key\n';
 const TODAY = new Date().toISOString().slice(0, 10);
-
-let browser;
-before(async () => {
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-});
-
-// A journal served by the real server whose relay asks the stand-in, and a fresh page on it.
-async function withJournal({ books = '', movies = '', settings = SETTINGS, replies = ['A reaction.'] }, run) {
-  const gemini = await startGeminiStandIn(replies);
-  process.env.QUILLORA_GEMINI_BASE_URL = gemini.baseUrl;
-  const server = await startJournalServer({
-    files: { 'books.csv': BOOK_HEADER + books, 'movies.csv': MOVIE_HEADER + movies, '.env': settings },
-  });
-  const opened = await openPage(browser);
-  try {
-    await opened.page.goto(server.url);
-    await opened.page.locator('.page-title').waitFor();
-    await run({ server, gemini, ...opened });
-  } finally {
-    await opened.context.close();
-    await server.stop();
-    await gemini.stop();
-  }
-}
 
 // Answers requests to one catalogue host with `answer(url)`, recording the addresses asked.
 async function routeCatalogue(page, host, answer) {
@@ -51,35 +25,12 @@ async function routeCatalogue(page, host, answer) {
   return asked;
 }
 
-// The POST bodies the page sends to a data-server path.
-function recordPosts(page, path) {
-  const bodies = [];
-  page.on('request', (request) => {
-    if (request.method() === 'POST' && new URL(request.url()).pathname === path)
-      bodies.push(JSON.parse(request.postData()));
-  });
-  return bodies;
-}
-
-function field(page, label) {
-  const group = page
-    .locator('.modal .form-group')
-    .filter({ has: page.locator('.form-label', { hasText: new RegExp(`^${label}$`) }) });
-  return group.locator('input, textarea');
-}
-
 async function toastTexts(page, type) {
   return page.locator(`.toast.${type} .toast-message`).allTextContents();
 }
 
 async function waitForToast(page, type, text) {
   await page.locator(`.toast.${type} .toast-message`, { hasText: text }).first().waitFor();
-}
-
-// Saves the edit form and waits until the dialog is back in view mode.
-async function saveEdit(page) {
-  await page.click('text=Save & Refresh');
-  await page.locator('.modal-footer .btn-primary', { hasText: /^Edit$/ }).waitFor();
 }
 
 async function addBook(page, title) {
@@ -110,7 +61,7 @@ const OPEN_LIBRARY_DUNE = {
 };
 
 test('adding a book: lookup, reaction, busy buttons, then the row and the log on disk', async () => {
-  await withJournal({ replies: ['You loved the desert.\nIt shows.'] }, async ({ server, gemini, page }) => {
+  await withGeminiJournal({ replies: ['You loved the desert.\nIt shows.'] }, async ({ server, gemini, page }) => {
     const asked = await routeCatalogue(page, 'openlibrary.org', () => OPEN_LIBRARY_DUNE);
     const entryPosts = recordPosts(page, '/api/books');
     await page.fill('.search-input', 'NOTHING LIKE IT');
@@ -170,7 +121,8 @@ test('editing keeps the log path, asks for a new reaction and rewrites the log',
   const books =
     'Emma,Jane Austen,1815,4,2024-03-01,,b1,logs/books/emma.md\r\n' +
     'Beloved,Toni Morrison,1987,5,2024-02-01,,b2,\r\n';
-  await withJournal({ books, replies: ['First reaction.', 'Second reaction.'] }, async ({ server, gemini, page }) => {
+  const replies = ['First reaction.', 'Second reaction.'];
+  await withGeminiJournal({ books, replies }, async ({ server, gemini, page }) => {
     mkdirSync(join(server.dataDir, 'logs/books'), { recursive: true });
     server.writeData('logs/books/emma.md', 'old');
     await page.reload();
@@ -220,7 +172,7 @@ test('editing keeps the log path, asks for a new reaction and rewrites the log',
 });
 
 test('a movie lookup needs a TMDB key; with one it fills director and year', async () => {
-  await withJournal({}, async ({ page }) => {
+  await withGeminiJournal({}, async ({ page }) => {
     const asked = await routeCatalogue(page, 'api.themoviedb.org', (url) =>
       url.pathname === '/3/search/movie'
         ? {
@@ -277,7 +229,7 @@ test('a movie lookup needs a TMDB key; with one it fills director and year', asy
 
 test('a failing relay gives "(Could not generate reaction)" and the movie is still added', async () => {
   const replies = [{ status: 429, message: 'Resource has been exhausted (e.g. check quota).' }];
-  await withJournal({ replies }, async ({ server, page }) => {
+  await withGeminiJournal({ replies }, async ({ server, page }) => {
     await page.click('.nav-item:has-text("Movies")');
     await page.click('.fab');
     await field(page, 'Title').fill('Solaris');
@@ -297,7 +249,7 @@ test('a failing relay gives "(Could not generate reaction)" and the movie is sti
 });
 
 test('refused writes: an error toast with the server error, no success, lists as the server has them', async () => {
-  await withJournal(
+  await withGeminiJournal(
     { books: 'Emma,Jane Austen,1815,4,2024-03-01,,b1,logs/books/emma.md\r\n' },
     async ({ server, page, consoleLines }) => {
       // The table can't be read: the entry write is refused. The log, written first, stays
@@ -324,7 +276,7 @@ test('refused writes: an error toast with the server error, no success, lists as
   );
 
   // A sample is no entry of the user's: it opens read-only, so no write can be refused for it.
-  await withJournal({}, async ({ server, page }) => {
+  await withGeminiJournal({}, async ({ server, page }) => {
     await page.locator('.media-card', { hasText: 'Pale Fire' }).click();
     assert.equal(await page.locator('.modal-footer button').count(), 0, 'no Edit for a sample');
     assert.equal(server.readData('books.csv'), BOOK_HEADER);
@@ -332,7 +284,7 @@ test('refused writes: an error toast with the server error, no success, lists as
 });
 
 test('two books with the same title get two logs', async () => {
-  await withJournal({ replies: ['One.', 'Two.'] }, async ({ server, page }) => {
+  await withGeminiJournal({ replies: ['One.', 'Two.'] }, async ({ server, page }) => {
     for (const title of ['Night and Day', 'NIGHT-AND-DAY']) {
       await addBook(page, title);
       await page.locator('.modal').waitFor({ state: 'detached' });
@@ -353,7 +305,7 @@ test('two books with the same title get two logs', async () => {
 });
 
 test('an add finishes after leaving the page', async () => {
-  await withJournal({}, async ({ server, gemini, page }) => {
+  await withGeminiJournal({}, async ({ server, gemini, page }) => {
     const release = gemini.hold();
     await addBook(page, 'Middlemarch');
     await page.locator('.modal-footer .btn-primary:has-text("Adding...")').waitFor();
@@ -375,7 +327,7 @@ test('browsing: statistics, a rating chip, table sorting by year and title', asy
     'Emma,Jane Austen,1815,4,,Mum,3,\r\n',
     'Dune,Frank Herbert,1965,5,2024-01-03,,4,\r\n',
   ].join('');
-  await withJournal({ books }, async ({ page }) => {
+  await withGeminiJournal({ books }, async ({ page }) => {
     const stats = () => page.locator('.stat-value').allTextContents();
     assert.deepEqual(await stats(), ['4', '4.3', '2']);
     await page.click('.filter-chip:has-text("5★")');

@@ -1,43 +1,12 @@
 // The conversation of a session against the real server and a Gemini stand-in: kept while
 // other pages are shown, gone with the application, and its newest message always in view.
 import assert from 'node:assert/strict';
-import { after, before, beforeEach, test } from 'node:test';
-import { keepScreenshot, launchBrowser, openPage } from '../support/browser.mjs';
-import { startGeminiStandIn } from '../support/gemini_stand_in.mjs';
-import { BOOK_HEADER, MOVIE_HEADER, startJournalServer } from '../support/journal_server.mjs';
+import { test } from 'node:test';
+import { keepScreenshot } from '../support/browser.mjs';
+import { withConversation } from '../support/conversation_page.mjs';
 
 // A reply of a few lines, so that a handful of them fill the message area.
 const REPLY = 'A longer thought on that. '.repeat(14).trim();
-
-let browser;
-let gemini;
-let server;
-let opened;
-before(async () => {
-  gemini = await startGeminiStandIn(['Answer 1', REPLY]);
-  process.env.QUILLORA_GEMINI_BASE_URL = gemini.baseUrl;
-  [browser, server] = await Promise.all([
-    launchBrowser(),
-    startJournalServer({
-      files: { 'books.csv': BOOK_HEADER, 'movies.csv': MOVIE_HEADER, '.env': 'USER_NAME=Ada\nGEMINI_API_KEY=test-key\n' },
-    }),
-  ]);
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-  await gemini?.stop();
-});
-beforeEach(async () => {
-  await opened?.context.close();
-  opened = await openPage(browser);
-});
-
-async function openConversation(page) {
-  await page.goto(server.url);
-  await page.click('.nav-item:has-text("Conversation")');
-  await page.locator('.chat-welcome').waitFor();
-}
 
 const bubbles = (page) => page.locator('.chat-messages > .chat-message').allTextContents();
 
@@ -49,34 +18,31 @@ async function sendAndAwaitReply(page, text) {
 }
 
 test('the conversation is kept while other pages are shown, and gone once the application closes', async () => {
-  const { page } = opened;
-  const sent = [];
-  page.on('request', (request) => {
-    if (request.method() === 'POST' && new URL(request.url()).pathname === '/api/messages')
-      sent.push(request.postDataJSON());
+  await withConversation({ replies: ['Answer 1', REPLY] }, async ({ page, sent }) => {
+    await sendAndAwaitReply(page, 'What should I read next?');
+    await page.click('.nav-item:has-text("Books")');
+    await page.locator('.page-title:has-text("Your Books")').waitFor();
+    await page.click('.nav-item:has-text("Conversation")');
+    await page.locator('.chat-welcome, .chat-message').first().waitFor();
+    assert.deepEqual(await bubbles(page), ['What should I read next?', 'Answer 1']);
+    assert.equal(await page.locator('.chat-welcome').count(), 0);
+
+    await sendAndAwaitReply(page, 'And after that?');
+    assert.deepEqual(
+      sent.at(-1).messages.map((message) => message.content),
+      ['What should I read next?', 'Answer 1', 'And after that?'],
+      'the kept conversation goes on',
+    );
+
+    await page.reload();
+    await page.click('.nav-item:has-text("Conversation")');
+    await page.locator('.chat-welcome').waitFor();
+    assert.equal(await page.locator('.chat-message').count(), 0);
+    const stored = await page.evaluate(
+      () => JSON.stringify({ ...localStorage }) + JSON.stringify({ ...sessionStorage }),
+    );
+    assert.ok(!stored.includes('Answer 1'), 'nothing of it is stored');
   });
-  await openConversation(page);
-  await sendAndAwaitReply(page, 'What should I read next?');
-  await page.click('.nav-item:has-text("Books")');
-  await page.locator('.page-title:has-text("Your Books")').waitFor();
-  await page.click('.nav-item:has-text("Conversation")');
-  await page.locator('.chat-welcome, .chat-message').first().waitFor();
-  assert.deepEqual(await bubbles(page), ['What should I read next?', 'Answer 1']);
-  assert.equal(await page.locator('.chat-welcome').count(), 0);
-
-  await sendAndAwaitReply(page, 'And after that?');
-  assert.deepEqual(
-    sent.at(-1).messages.map((message) => message.content),
-    ['What should I read next?', 'Answer 1', 'And after that?'],
-    'the kept conversation goes on',
-  );
-
-  await page.reload();
-  await page.click('.nav-item:has-text("Conversation")');
-  await page.locator('.chat-welcome').waitFor();
-  assert.equal(await page.locator('.chat-message').count(), 0);
-  const stored = await page.evaluate(() => JSON.stringify({ ...localStorage }) + JSON.stringify({ ...sessionStorage }));
-  assert.ok(!stored.includes('Answer 1'), 'nothing of it is stored');
 });
 
 // Whether all of `node` can be seen: inside every box that clips it, the window, and below the
@@ -118,18 +84,18 @@ async function newestInView(page, role) {
 }
 
 test('the newest message is in full view, under the header, after sending and after the reply', async () => {
-  const { page } = opened;
-  await openConversation(page);
-  for (let turn = 1; turn <= 5; turn += 1) {
-    const release = gemini.hold();
-    await page.fill('.chat-input', `Question ${turn}`);
-    await page.press('.chat-input', 'Enter');
-    await page.locator('.chat-message.assistant .loading').waitFor();
-    assert.ok(await newestInView(page, 'user'), `question ${turn} is in view while its reply is awaited`);
-    release();
-    await page.locator('.chat-message.assistant:not(:has(.loading))').nth(turn - 1).waitFor();
-    assert.ok(await newestInView(page, 'assistant'), `reply ${turn} is in view`);
-  }
-  await page.evaluate(() => document.fonts.ready);
-  await keepScreenshot(page, 'conversation-several-turns');
+  await withConversation({ replies: [REPLY] }, async ({ page, gemini }) => {
+    for (let turn = 1; turn <= 5; turn += 1) {
+      const release = gemini.hold();
+      await page.fill('.chat-input', `Question ${turn}`);
+      await page.press('.chat-input', 'Enter');
+      await page.locator('.chat-message.assistant .loading').waitFor();
+      assert.ok(await newestInView(page, 'user'), `question ${turn} is in view while its reply is awaited`);
+      release();
+      await page.locator('.chat-message.assistant:not(:has(.loading))').nth(turn - 1).waitFor();
+      assert.ok(await newestInView(page, 'assistant'), `reply ${turn} is in view`);
+    }
+    await page.evaluate(() => document.fonts.ready);
+    await keepScreenshot(page, 'conversation-several-turns');
+  });
 });

@@ -2,9 +2,9 @@
 // shows as the day it names, a new entry is dated the user's own today, the calendar files an
 // entry under its own day, month and year, and the calendar's years field can be retyped.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { keepScreenshot, launchBrowser, openPage } from '../support/browser.mjs';
-import { BOOK_HEADER, MOVIE_HEADER, startJournalServer } from '../support/journal_server.mjs';
+import { test } from 'node:test';
+import { keepScreenshot } from '../support/browser.mjs';
+import { withJournal } from '../support/journal.mjs';
 
 // One moment per zone near its midnight: 20:00 on 16 December in Los Angeles is already the
 // 17th by UTC; 08:00 on the 17th in Tokyo and 10:00 on the 17th in Kiritimati are still the
@@ -18,41 +18,16 @@ const CLOCKS = [
 
 const bookRow = (title, date, id) => `${title},A,2020,4,${date},,${id},\r\n`;
 
-let browser;
-let server;
-before(async () => {
-  [browser, server] = await Promise.all([
-    launchBrowser(),
-    startJournalServer({ files: { 'books.csv': BOOK_HEADER, 'movies.csv': MOVIE_HEADER, '.env': 'USER_NAME=Ada\n' } }),
-  ]);
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
-
-async function openJournal({ zone, now }) {
-  const { context, page } = await openPage(browser, { timezoneId: zone });
-  await page.clock.setFixedTime(new Date(now));
-  await page.goto(server.url);
-  await page.locator('.page-title').waitFor();
-  return { context, page };
-}
-
-async function withJournal(clock, run) {
-  const { context, page } = await openJournal(clock);
-  try {
-    await run(page);
-  } finally {
-    await context.close();
-  }
+// A journal with the given tables, its page opened with the clock stopped at `now` in `zone`.
+async function withJournalAt({ zone, now }, tables, run) {
+  const stopClock = ({ page }) => page.clock.setFixedTime(new Date(now));
+  await withJournal({ ...tables, timezoneId: zone, beforeOpen: stopClock }, ({ page }) => run(page));
 }
 
 for (const clock of CLOCKS) {
   test(`a stored date shows as the day it names (${clock.zone})`, async () => {
-    server.writeData('books.csv', BOOK_HEADER + bookRow('Dune', '2026-12-10', 1));
-    server.writeData('movies.csv', `${MOVIE_HEADER}Heat,M,1995,8,2026-01-01,,2,\r\n`);
-    await withJournal(clock, async (page) => {
+    const tables = { books: bookRow('Dune', '2026-12-10', 1), movies: 'Heat,M,1995,8,2026-01-01,,2,\r\n' };
+    await withJournalAt(clock, tables, async (page) => {
       assert.equal(await page.locator('.media-card .date-badge').textContent(), 'Dec 10, 2026');
       await page.click('.media-card');
       assert.match(await page.locator('.modal .detail-meta').textContent(), /✅ Dec 10, 2026/);
@@ -64,8 +39,7 @@ for (const clock of CLOCKS) {
   });
 
   test(`the add dialog dates a new entry the user's today (${clock.zone})`, async () => {
-    server.writeData('books.csv', BOOK_HEADER + bookRow('Dune', '2026-12-10', 1));
-    await withJournal(clock, async (page) => {
+    await withJournalAt(clock, { books: bookRow('Dune', '2026-12-10', 1) }, async (page) => {
       await page.click('.fab');
       assert.equal(await page.getByLabel('Date Finished').inputValue(), clock.today);
       if (clock.zone === 'America/Los_Angeles') await keepScreenshot(page, 'dates-add-los-angeles');
@@ -86,12 +60,11 @@ async function filledCells(page) {
 
 for (const clock of CLOCKS.filter(({ zone }) => zone !== 'Pacific/Kiritimati')) {
   test(`the calendar files an entry under its own day, month and year (${clock.zone})`, async () => {
-    server.writeData('books.csv', BOOK_HEADER + bookRow('Today', clock.today, 1) + bookRow('First', '2026-12-01', 2));
-    server.writeData(
-      'movies.csv',
-      `${MOVIE_HEADER}New Year,M,2020,8,2026-01-01,,3,\r\nEve,M,2020,8,2025-12-31,,4,\r\n`,
-    );
-    await withJournal(clock, async (page) => {
+    const tables = {
+      books: bookRow('Today', clock.today, 1) + bookRow('First', '2026-12-01', 2),
+      movies: 'New Year,M,2020,8,2026-01-01,,3,\r\nEve,M,2020,8,2025-12-31,,4,\r\n',
+    };
+    await withJournalAt(clock, tables, async (page) => {
       await page.click('.nav-item:has-text("Calendar")');
       await page.locator('.calendar-grid').waitFor();
       const todayDay = String(Number(clock.today.slice(8)));
@@ -127,8 +100,7 @@ for (const clock of CLOCKS.filter(({ zone }) => zone !== 'Pacific/Kiritimati')) 
 }
 
 test('the years field can be emptied and retyped; its bounds apply when it is left or Enter is pressed', async () => {
-  server.writeData('books.csv', BOOK_HEADER + bookRow('Dune', '2026-12-10', 1));
-  await withJournal(CLOCKS[1], async (page) => {
+  await withJournalAt(CLOCKS[1], { books: bookRow('Dune', '2026-12-10', 1) }, async (page) => {
     await page.click('.nav-item:has-text("Calendar")');
     await page.click('.calendar-tab:has-text("Years")');
     const field = page.locator('.calendar-years');

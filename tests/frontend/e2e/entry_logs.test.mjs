@@ -2,51 +2,27 @@
 // written before the row, log names for titles in every script, a reaction written later, and
 // a long title that leaves the dialog's buttons in reach.
 import assert from 'node:assert/strict';
-import { existsSync, mkdirSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { keepScreenshot, launchBrowser, openPage } from '../support/browser.mjs';
-import { startGeminiStandIn } from '../support/gemini_stand_in.mjs';
-import { BOOK_HEADER, MOVIE_HEADER, startJournalServer } from '../support/journal_server.mjs';
+import { test } from 'node:test';
+import { keepScreenshot } from '../support/browser.mjs';
+import { field, saveEdit } from '../support/entry_dialog.mjs';
+import { GEMINI_SETTINGS, withGeminiJournal } from '../support/journal.mjs';
+import { BOOK_HEADER } from '../support/journal_server.mjs';
 
-const WITH_KEY = 'USER_NAME=Ada\nAI_PROVIDER=gemini\nGEMINI_API_KEY=stand-in-key\n';
-const WITHOUT_KEY = 'USER_NAME=Ada\nAI_PROVIDER=gemini\n';
+// Settings lines without the key the relay needs, and the settings file once it holds the key.
+const WITHOUT_KEY = 'AI_PROVIDER=gemini\n';
+const WITH_KEY = `USER_NAME=Ada\n${GEMINI_SETTINGS}`;
 const TODAY = new Date().toISOString().slice(0, 10);
 
-let browser;
-before(async () => {
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-});
-
-// A journal served by the real server whose relay asks a Gemini stand-in, and a page on it.
-async function withJournal({ books = '', movies = '', settings = WITH_KEY, replies = ['A reaction.'], viewport }, run) {
-  const gemini = await startGeminiStandIn(replies);
-  process.env.QUILLORA_GEMINI_BASE_URL = gemini.baseUrl;
-  const server = await startJournalServer({
-    files: { 'books.csv': BOOK_HEADER + books, 'movies.csv': MOVIE_HEADER + movies, '.env': settings },
-  });
-  mkdirSync(join(server.dataDir, 'logs/books'), { recursive: true });
-  const opened = await openPage(browser, viewport ? { viewport } : {});
-  await opened.context.addInitScript(recordToasts);
-  try {
-    await opened.page.goto(server.url);
-    await opened.page.locator('.page-title').waitFor();
-    await run({ server, gemini, ...opened });
-  } finally {
-    await opened.context.close();
-    await server.stop();
-    await gemini.stop();
-  }
-}
-
-function field(page, label) {
-  const group = page
-    .locator('.modal .form-group')
-    .filter({ has: page.locator('.form-label', { hasText: new RegExp(`^${label}$`) }) });
-  return group.locator('input, textarea');
+// A journal whose relay asks a Gemini stand-in, with a folder for book logs, and a page that
+// keeps every toast it shows.
+function withEntryJournal(options, run) {
+  const prepare = async ({ server, context }) => {
+    mkdirSync(join(server.dataDir, 'logs/books'), { recursive: true });
+    await context.addInitScript(recordToasts);
+  };
+  return withGeminiJournal({ ...options, beforeOpen: prepare }, run);
 }
 
 // Runs in the page: keeps every toast shown, also the ones that have gone since.
@@ -91,16 +67,11 @@ async function addBook(page, entry) {
   await page.locator('.modal').waitFor({ state: 'detached' });
 }
 
-async function saveEdit(page) {
-  await page.click('text=Save & Refresh');
-  await page.locator('.modal-footer .btn-primary', { hasText: /^Edit$/ }).waitFor();
-}
-
 const logNames = (server, folder = 'logs/books') => readdirSync(join(server.dataDir, folder)).sort();
 
 test('notes survive view, edit and save byte for byte, whatever they hold', async () => {
   const notes = '\n  first\n## Not a heading?\n\n## Reaction\ntyped by me\n\n\n  spaced  \nlast\n';
-  await withJournal({ replies: ['One.', 'Two.', 'Three.'] }, async ({ server, page }) => {
+  await withEntryJournal({ replies: ['One.', 'Two.', 'Three.'] }, async ({ server, page }) => {
     await addBook(page, { title: 'Dune', notes });
     const log = (reaction) =>
       `# Dune – \n- Finished: ${TODAY}\n- Rating: 4/5\n\n## Notes\n${notes}\n\n## Reaction\n${reaction}`;
@@ -134,7 +105,7 @@ test('notes survive view, edit and save byte for byte, whatever they hold', asyn
   // the template's LF, every line kept.
   const crlfNotes = 'one\r\n## two\r\n\r\nthree';
   const books = 'Persuasion,Jane Austen,1817,5,2024-01-02,,p1,logs/books/persuasion.md\r\n';
-  await withJournal({ books, replies: ['Fresh.'] }, async ({ server, page }) => {
+  await withEntryJournal({ books, replies: ['Fresh.'] }, async ({ server, page }) => {
     server.writeData(
       'logs/books/persuasion.md',
       `# Persuasion – Jane Austen\r\n- Finished: 2024-01-02\r\n- Rating: 5/5\r\n\r\n## Notes\r\n${crlfNotes}\r\n\r\n## Reaction\r\nOld.`,
@@ -153,7 +124,7 @@ test('notes survive view, edit and save byte for byte, whatever they hold', asyn
 
 test('no failure leaves a stored entry without the log that holds its notes', async () => {
   const books = 'Emma,Jane Austen,1815,4,2024-03-01,,b1,logs/books/emma.md\r\n';
-  await withJournal({ books }, async ({ server, page }) => {
+  await withEntryJournal({ books }, async ({ server, page }) => {
     const emmaLog = '# Emma – Jane Austen\n- Finished: 2024-03-01\n- Rating: 4/5\n\n## Notes\nWitty.\n\n## Reaction\nOld.';
     server.writeData('logs/books/emma.md', emmaLog);
     await page.reload();
@@ -205,7 +176,7 @@ test('no failure leaves a stored entry without the log that holds its notes', as
 });
 
 test('log names keep the letters of every script, are cut to a safe length, and need a title', async () => {
-  await withJournal({ replies: ['R.'] }, async ({ server, page }) => {
+  await withEntryJournal({ replies: ['R.'] }, async ({ server, page }) => {
     const titles = ['שלום עולם', 'ألف ليلة وليلة', '東京物語', 'Amélie', '🎬🍿', '  Padded  '];
     for (const title of titles) await addBook(page, { title });
     const long = 'x'.repeat(2000);
@@ -248,7 +219,8 @@ test('log names keep the letters of every script, are cut to a safe length, and 
 
 test('a reaction that could not be written can be written later from the detail dialog', async () => {
   const books = 'Beloved,Toni Morrison,1987,5,2024-02-01,,b2,\r\n';
-  await withJournal({ books, settings: WITHOUT_KEY, replies: ['Written at last.'] }, async ({ server, gemini, page }) => {
+  const journal = { books, settings: WITHOUT_KEY, replies: ['Written at last.'] };
+  await withEntryJournal(journal, async ({ server, gemini, page }) => {
     await addBook(page, { title: 'Dune', notes: 'Spice.\n## Worms\n\n## Reaction\nmine' });
     const placeholder = server.readData('logs/books/dune.md');
     assert.match(placeholder, /\n## Reaction\n\(Could not generate reaction\)$/, 'the placeholder is stored as before');
@@ -256,7 +228,7 @@ test('a reaction that could not be written can be written later from the detail 
     await page.locator('.media-card', { hasText: 'Dune' }).click();
     const write = page.locator('.modal button', { hasText: 'Write reaction' });
     await write.click();
-    const error = page.locator('.reaction-later-error');
+    const error = page.locator('.reaction-later .error-note');
     await error.waitFor();
     const shown = await error.textContent();
     assert.match(shown, /No Gemini API key is set/, 'the cause');
@@ -297,7 +269,7 @@ test('a very long title leaves the detail dialog and its buttons in reach', asyn
     { width: 900, height: 600 },
     { width: 1280, height: 800 },
   ]) {
-    await withJournal({ books, viewport }, async ({ page }) => {
+    await withEntryJournal({ books, viewport }, async ({ page }) => {
       await page.locator('.media-card').first().click();
       const inReach = async (name) => {
         const button = page.locator('.modal button', { hasText: name });

@@ -2,47 +2,19 @@
 // that can't reach the catalogue or find nothing, a data folder that can't be set up, and an
 // error toast too long for the window.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { keepScreenshot, launchBrowser, openPage } from '../support/browser.mjs';
-import { BOOK_HEADER, MOVIE_HEADER, startJournalServer } from '../support/journal_server.mjs';
+import { describe, test } from 'node:test';
+import { keepScreenshot, openPage, sharedBrowser } from '../support/browser.mjs';
+import { withJournal } from '../support/journal.mjs';
+import { startJournalServer } from '../support/journal_server.mjs';
+import { chooseReviewFile } from '../support/settings_page.mjs';
 
 // The relay must find no key anywhere, also not in the environment the server inherits.
 delete process.env.GEMINI_API_KEY;
 
-let browser;
-let server;
-before(async () => {
-  [browser, server] = await Promise.all([
-    launchBrowser(),
-    startJournalServer({
-      files: { 'books.csv': BOOK_HEADER, 'movies.csv': MOVIE_HEADER, '.env': 'USER_NAME=Ada\nTMDB_API_KEY=tmdb-key\n' },
-    }),
-  ]);
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
-
-// A fresh page on the journal, shown once the frame is there.
-async function openJournal(options) {
-  const opened = await openPage(browser, options);
-  await opened.page.goto(server.url);
-  await opened.page.locator('.page-title').waitFor();
-  return opened;
-}
-
-async function withJournalPage(run, options) {
-  const { context, page } = await openJournal(options);
-  try {
-    await run(page);
-  } finally {
-    await context.close();
-  }
-}
+const WITH_TMDB_KEY = { settings: 'TMDB_API_KEY=tmdb-key\n' };
 
 test('the conversation without an AI key says so and where to add one', async () => {
-  await withJournalPage(async (page) => {
+  await withJournal(WITH_TMDB_KEY, async ({ page }) => {
     await page.click('.nav-item:has-text("Conversation")');
     await page.click('.chat-suggestion >> nth=0');
     const answer = page.locator('.chat-messages > .chat-message').nth(1);
@@ -103,7 +75,7 @@ describe('a catalogue lookup tells "not reachable" from "nothing found"', () => 
   ];
   for (const { name, section, host, answer, shown } of cases) {
     test(name, async () => {
-      await withJournalPage(async (page) => {
+      await withJournal(WITH_TMDB_KEY, async ({ page }) => {
         await page.route((url) => url.hostname === host, answer);
         await page.click(`.nav-item:has-text("${section}")`);
         await page.click('.fab');
@@ -118,7 +90,7 @@ describe('a catalogue lookup tells "not reachable" from "nothing found"', () => 
   }
 
   test('a movie found keeps saying so', async () => {
-    await withJournalPage(async (page) => {
+    await withJournal(WITH_TMDB_KEY, async ({ page }) => {
       await page.route('https://api.themoviedb.org/**', (route) =>
         route.fulfill({ json: route.request().url().includes('/credits') ? { crew: [] } : { results: [HEAT] } }),
       );
@@ -133,7 +105,7 @@ describe('a catalogue lookup tells "not reachable" from "nothing found"', () => 
 
 test('a data folder that setup refuses shows the server\'s reason on the onboarding screen', async () => {
   const fresh = await startJournalServer();
-  const { context, page } = await openPage(browser);
+  const { context, page } = await openPage(await sharedBrowser());
   try {
     await page.goto(fresh.url);
     await page.fill('.onboarding-name', 'Ada');
@@ -157,39 +129,32 @@ test('a data folder that setup refuses shows the server\'s reason on the onboard
 });
 
 test('a long error toast stays inside a 900 × 600 window, shortened, its whole text at hand', async () => {
-  await withJournalPage(
-    async (page) => {
-      const reason = `cannot write /home/ada/${'very-long-folder-name/'.repeat(12)}books.csv: No space left on device`;
-      await page.route('**/api/books', (route) =>
-        route.request().method() === 'POST'
-          ? route.fulfill({ status: 500, json: { error: reason } })
-          : route.continue(),
-      );
-      await page.click('.nav-item:has-text("Settings")');
-      await page.setInputFiles('input[type=file]', {
-        name: 'review.json',
-        mimeType: 'application/json',
-        buffer: Buffer.from('[{"book": "Stoner", "read_status": "read"}]'),
-      });
-      const toast = page.locator('.toast.error');
-      await toast.waitFor();
-      const message = toast.locator('.toast-message');
-      // Measured where it settles, once it has slid in.
-      await toast.evaluate((node) => Promise.all(node.getAnimations().map((animation) => animation.finished)));
-      const box = await toast.boundingBox();
-      assert.ok(box.x >= 0 && box.y >= 0, `the toast starts inside the window: ${JSON.stringify(box)}`);
-      assert.ok(box.x + box.width <= 900 && box.y + box.height <= 600, `and ends inside it: ${JSON.stringify(box)}`);
-      assert.ok(
-        await message.evaluate((node) => node.scrollWidth <= node.clientWidth),
-        'no line runs past the toast',
-      );
-      assert.equal(await message.getAttribute('title'), `Import failed: ${reason}`);
-      const shown = await message.textContent();
-      assert.ok(shown.length < reason.length, 'the text on screen is shortened');
-      assert.ok(shown.startsWith('Import failed: cannot write /home/ada/') && shown.endsWith('…'), shown);
-      await page.evaluate(() => document.fonts.ready);
-      await keepScreenshot(page, 'toast-long-error');
-    },
-    { viewport: { width: 900, height: 600 } },
-  );
+  await withJournal({ ...WITH_TMDB_KEY, viewport: { width: 900, height: 600 } }, async ({ page }) => {
+    const reason = `cannot write /home/ada/${'very-long-folder-name/'.repeat(12)}books.csv: No space left on device`;
+    await page.route('**/api/books', (route) =>
+      route.request().method() === 'POST'
+        ? route.fulfill({ status: 500, json: { error: reason } })
+        : route.continue(),
+    );
+    await page.click('.nav-item:has-text("Settings")');
+    await chooseReviewFile(page, '[{"book": "Stoner", "read_status": "read"}]');
+    const toast = page.locator('.toast.error');
+    await toast.waitFor();
+    const message = toast.locator('.toast-message');
+    // Measured where it settles, once it has slid in.
+    await toast.evaluate((node) => Promise.all(node.getAnimations().map((animation) => animation.finished)));
+    const box = await toast.boundingBox();
+    assert.ok(box.x >= 0 && box.y >= 0, `the toast starts inside the window: ${JSON.stringify(box)}`);
+    assert.ok(box.x + box.width <= 900 && box.y + box.height <= 600, `and ends inside it: ${JSON.stringify(box)}`);
+    assert.ok(
+      await message.evaluate((node) => node.scrollWidth <= node.clientWidth),
+      'no line runs past the toast',
+    );
+    assert.equal(await message.getAttribute('title'), `Import failed: ${reason}`);
+    const shown = await message.textContent();
+    assert.ok(shown.length < reason.length, 'the text on screen is shortened');
+    assert.ok(shown.startsWith('Import failed: cannot write /home/ada/') && shown.endsWith('…'), shown);
+    await page.evaluate(() => document.fonts.ready);
+    await keepScreenshot(page, 'toast-long-error');
+  });
 });

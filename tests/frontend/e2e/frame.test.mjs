@@ -2,9 +2,10 @@
 // and the screen shown when the data server doesn't answer.
 import assert from 'node:assert/strict';
 import { readdirSync } from 'node:fs';
-import { after, before, describe, test } from 'node:test';
-import { keepScreenshot, launchBrowser, openPage } from '../support/browser.mjs';
-import { BOOK_HEADER, MOVIE_HEADER, startJournalServer } from '../support/journal_server.mjs';
+import { describe, test } from 'node:test';
+import { keepScreenshot } from '../support/browser.mjs';
+import { withJournal } from '../support/journal.mjs';
+import { BOOK_HEADER, MOVIE_HEADER } from '../support/journal_server.mjs';
 import { recordSettingsSends } from '../support/settings_sends.mjs';
 
 const SAMPLE_BOOK_TITLES = [
@@ -16,30 +17,8 @@ const SAMPLE_BOOK_TITLES = [
   'The Master and Margarita',
 ];
 
-let browser;
-before(async () => {
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-});
-
-// A set-up journal with empty tables and the given settings lines, and a fresh page.
-async function withJournal(settings, run) {
-  const server = await startJournalServer({
-    files: { 'books.csv': BOOK_HEADER, 'movies.csv': MOVIE_HEADER, '.env': `USER_NAME=Ada\n${settings}` },
-  });
-  const opened = await openPage(browser);
-  try {
-    await run({ server, ...opened });
-  } finally {
-    await opened.context.close();
-    await server.stop();
-  }
-}
-
 test('empty tables show the sample journal without writing it to the data server', async () => {
-  await withJournal('GEMINI_API_KEY=g-key\n', async ({ server, page, consoleLines }) => {
+  await withJournal({ settings: 'GEMINI_API_KEY=g-key\n', open: false }, async ({ server, page, consoleLines }) => {
     await page.goto(server.url);
     await page.locator('.media-card').nth(5).waitFor();
 
@@ -90,7 +69,7 @@ describe('status footer', () => {
   ];
   for (const [name, settings, text, active] of cases) {
     test(name, async () => {
-      await withJournal(settings, async ({ server, page }) => {
+      await withJournal({ settings, open: false }, async ({ server, page }) => {
         await page.goto(server.url);
         const footer = page.locator('.sidebar-footer');
         await footer.waitFor();
@@ -102,7 +81,7 @@ describe('status footer', () => {
 });
 
 test('a key found only in web storage reaches the settings file once the load is done', async () => {
-  await withJournal('', async ({ server, context, page }) => {
+  await withJournal({ open: false }, async ({ server, context, page }) => {
     await context.addInitScript(() => {
       if (!localStorage.getItem('quillora_gemini_key')) localStorage.setItem('quillora_gemini_key', 'typed-key');
     });
@@ -125,7 +104,7 @@ test('a key found only in web storage reaches the settings file once the load is
 });
 
 test('the logo opens the Conversation page', async () => {
-  await withJournal('', async ({ server, page }) => {
+  await withJournal({ open: false }, async ({ server, page }) => {
     await page.goto(server.url);
     await page.click('.logo');
     assert.equal(await page.locator('.nav-item.active').textContent(), 'Conversation');
@@ -134,7 +113,7 @@ test('the logo opens the Conversation page', async () => {
 });
 
 test('a data server that does not answer gets a message with a retry, then the frame', async () => {
-  await withJournal('', async ({ server, page, consoleLines }) => {
+  await withJournal({ open: false }, async ({ server, page, consoleLines }) => {
     await page.route('**/api/config', (route) => route.abort('connectionrefused'));
     await page.goto(server.url);
     const retry = page.locator('button:has-text("Try again")');

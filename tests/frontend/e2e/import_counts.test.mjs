@@ -1,35 +1,12 @@
 // What the Goodreads import reports against what it stored, and books and films without a
 // rating: "Not rated" wherever a rating shows, and left out of the average.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { keepScreenshot, launchBrowser, openPage } from '../support/browser.mjs';
-import { BOOK_HEADER, MOVIE_HEADER, startJournalServer } from '../support/journal_server.mjs';
+import { test } from 'node:test';
+import { keepScreenshot } from '../support/browser.mjs';
+import { withJournal } from '../support/journal.mjs';
+import { chooseReviewFile, toastShown } from '../support/settings_page.mjs';
 
-let browser;
-before(async () => {
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-});
-
-async function withJournal({ books, movies = '' }, run) {
-  const server = await startJournalServer({
-    files: { 'books.csv': BOOK_HEADER + books, 'movies.csv': MOVIE_HEADER + movies, '.env': 'USER_NAME=Ada\n' },
-  });
-  const opened = await openPage(browser);
-  try {
-    await opened.page.goto(server.url);
-    await opened.page.locator('.page-title').waitFor();
-    await run({ server, ...opened });
-  } finally {
-    await opened.context.close();
-    await server.stop();
-  }
-}
-
-const toast = (page, text) => page.locator(`.toast-message:text-is(${JSON.stringify(text)})`).waitFor();
-
+// Chooses a Goodreads export of unrated, read reviews of `titles`.
 function upload(page, titles) {
   const reviews = titles.map((book) => ({
     book,
@@ -37,11 +14,7 @@ function upload(page, titles) {
     read_status: 'read',
     updated_at: '2024-05-01 10:00:00 UTC',
   }));
-  return page.setInputFiles('input[type=file]', {
-    name: 'review.json',
-    mimeType: 'application/json',
-    buffer: Buffer.from(JSON.stringify(reviews)),
-  });
+  return chooseReviewFile(page, JSON.stringify(reviews));
 }
 
 const storedRows = (server) => server.readData('books.csv').split('\r\n').slice(1, -1);
@@ -52,22 +25,22 @@ test('the import toast counts the books it added and those the journal already h
     await page.click('.nav-item:has-text("Settings")');
     const five = ['Dune', 'Piranesi', ' blood meridian', 'Middlemarch', 'Stoner'];
     await upload(page, five);
-    await toast(page, 'Imported 3 books; 2 were already in your journal');
+    await toastShown(page, 'Imported 3 books; 2 were already in your journal');
     assert.equal(storedRows(server).length, 5);
     await keepScreenshot(page, 'import-counts-toast');
 
     await upload(page, five);
-    await toast(page, 'No new books; 5 were already in your journal');
+    await toastShown(page, 'No new books; 5 were already in your journal');
     assert.equal(storedRows(server).length, 5);
 
     await upload(page, ['Stoner', 'Emma', 'Emma']);
-    await toast(page, 'Imported 1 book; 1 was already in your journal; 1 was repeated in the file');
+    await toastShown(page, 'Imported 1 book; 1 was already in your journal; 1 was repeated in the file');
     assert.equal(storedRows(server).length, 6);
 
     await page.click('.radio-option:has-text("Replace")');
     await upload(page, ['Emma']);
     await page.locator('.modal button:has-text("Replace")').click();
-    await toast(page, 'Replaced your books with 1 imported book');
+    await toastShown(page, 'Replaced your books with 1 imported book');
     assert.deepEqual(storedRows(server), ['Emma,,,,2024-05-01,Goodreads,1,']);
   });
 });

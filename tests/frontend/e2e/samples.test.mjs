@@ -2,46 +2,19 @@
 // stored, backed up, counted or sent to the AI as the user's history.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { SAMPLE_BOOKS, SAMPLE_MOVIES } from '../../../frontend/src/lib/samples.js';
-import { keepScreenshot, launchBrowser, openPage } from '../support/browser.mjs';
-import { startGeminiStandIn } from '../support/gemini_stand_in.mjs';
-import { BOOK_HEADER, MOVIE_HEADER, startJournalServer } from '../support/journal_server.mjs';
+import { keepScreenshot } from '../support/browser.mjs';
+import { withGeminiJournal } from '../support/journal.mjs';
+import { BOOK_HEADER, MOVIE_HEADER } from '../support/journal_server.mjs';
+import { chooseReviewFile } from '../support/settings_page.mjs';
 
 const SAMPLE_TITLES = [...SAMPLE_BOOKS, ...SAMPLE_MOVIES].map((entry) => entry.title);
 const NO_HISTORY = "User's books:\nNone\n\nUser's movies:\nNone\n";
 
-let browser;
-before(async () => {
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-});
-
 // A set-up journal with empty tables, a relay that asks a Gemini stand-in, and the page open
 // on the samples.
-async function withEmptyJournal(run) {
-  const gemini = await startGeminiStandIn(['A reply.']);
-  process.env.QUILLORA_GEMINI_BASE_URL = gemini.baseUrl;
-  const server = await startJournalServer({
-    files: {
-      'books.csv': BOOK_HEADER,
-      'movies.csv': MOVIE_HEADER,
-      '.env': 'USER_NAME=Ada\nAI_PROVIDER=gemini\nGEMINI_API_KEY=stand-in-key\n',
-    },
-  });
-  const opened = await openPage(browser);
-  try {
-    await opened.page.goto(server.url);
-    await opened.page.locator('.media-card').nth(5).waitFor();
-    await run({ server, gemini, ...opened });
-  } finally {
-    await opened.context.close();
-    await server.stop();
-    await gemini.stop();
-  }
-}
+const withEmptyJournal = (run) => withGeminiJournal({ replies: ['A reply.'], ready: '.media-card >> nth=5' }, run);
 
 const cardTitles = (page) => page.locator('.card-title').allTextContents();
 
@@ -97,11 +70,7 @@ test('a backup and an append import over the samples store none of them', async 
       { book: 'Pale Fire', rating: 4, read_status: 'read', updated_at: '2024-05-01 10:00:00 UTC' },
       { book: 'Stoner', rating: 5, read_status: 'read', updated_at: '2024-06-01 10:00:00 UTC' },
     ];
-    await page.setInputFiles('input[type=file]', {
-      name: 'review.json',
-      mimeType: 'application/json',
-      buffer: Buffer.from(JSON.stringify(reviews)),
-    });
+    await chooseReviewFile(page, JSON.stringify(reviews));
     await page.locator('.toast-message:text-is("Imported 2 books")').waitFor();
     assert.equal(
       server.readData('books.csv'),

@@ -3,49 +3,33 @@
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { keepScreenshot, launchBrowser, openPage } from '../support/browser.mjs';
-import { BOOK_HEADER, MOVIE_HEADER, startJournalServer } from '../support/journal_server.mjs';
+import { test } from 'node:test';
+import { keepScreenshot } from '../support/browser.mjs';
+import { withJournal } from '../support/journal.mjs';
+import { BOOK_HEADER } from '../support/journal_server.mjs';
+import { recordPosts } from '../support/posts.mjs';
+import { chooseReviewFile, openSettings, toastShown } from '../support/settings_page.mjs';
 import { recordSettingsSends } from '../support/settings_sends.mjs';
 
 const REVIEW_FILE = new URL('../fixtures/review.json', import.meta.url).pathname;
-const STORED_BOOKS =
-  `${BOOK_HEADER}Dune,Frank Herbert,1965,5,2024-01-02,Friend,1,logs/books/dune.md\r\n` +
-  `Blood Meridian,Cormac McCarthy,1985,4,2023-05-06,,2,\r\n`;
-const STORED_MOVIES = `${MOVIE_HEADER}Stalker,Andrei Tarkovsky,1979,9,2024-02-03,,1,logs/movies/stalker.md\r\n`;
+const BOOK_ROWS =
+  'Dune,Frank Herbert,1965,5,2024-01-02,Friend,1,logs/books/dune.md\r\n' +
+  'Blood Meridian,Cormac McCarthy,1985,4,2023-05-06,,2,\r\n';
+const STORED_BOOKS = BOOK_HEADER + BOOK_ROWS;
+// Two books, one film and one log.
+const JOURNAL = {
+  books: BOOK_ROWS,
+  movies: 'Stalker,Andrei Tarkovsky,1979,9,2024-02-03,,1,logs/movies/stalker.md\r\n',
+  files: { 'logs/books/dune.md': '# Dune – Frank Herbert\n' },
+};
 
-let browser;
-before(async () => {
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-});
-
-// A set-up journal with two books, one film and one log, and the page on Settings.
+// The journal with its page on Settings.
 async function withSettings(run) {
-  const server = await startJournalServer({
-    files: { 'books.csv': STORED_BOOKS, 'movies.csv': STORED_MOVIES, '.env': 'USER_NAME=Ada\n' },
+  await withJournal(JOURNAL, async (journal) => {
+    await openSettings(journal.page);
+    await run(journal);
   });
-  mkdirSync(join(server.dataDir, 'logs', 'books'), { recursive: true });
-  writeFileSync(join(server.dataDir, 'logs', 'books', 'dune.md'), '# Dune – Frank Herbert\n');
-  const opened = await openPage(browser);
-  try {
-    await opened.page.goto(server.url);
-    await openSettings(opened.page);
-    await run({ server, ...opened });
-  } finally {
-    await opened.context.close();
-    await server.stop();
-  }
 }
-
-async function openSettings(page) {
-  await page.click('.nav-item:has-text("Settings")');
-  await page.locator('.settings-section >> nth=4').waitFor();
-}
-
-const toast = (page, text) => page.locator(`.toast-message:text-is(${JSON.stringify(text)})`).waitFor();
 
 function storedTitles(server) {
   const rows = server.readData('books.csv').split('\r\n').slice(1, -1);
@@ -94,13 +78,9 @@ test('the five sections, provider radios and masked keys bound to the settings f
 
 test('an append import is stored in one request and survives a reload', async () => {
   await withSettings(async ({ server, page }) => {
-    const posts = [];
-    page.on('request', (request) => {
-      if (request.method() === 'POST' && new URL(request.url()).pathname === '/api/books')
-        posts.push(request.postDataJSON());
-    });
+    const posts = recordPosts(page, '/api/books');
     await page.setInputFiles('input[type=file]', REVIEW_FILE);
-    await toast(page, 'Imported 3 books; 1 was already in your journal; 2 were repeated in the file');
+    await toastShown(page, 'Imported 3 books; 1 was already in your journal; 2 were repeated in the file');
     assert.equal(posts.length, 1);
     assert.equal(posts[0].action, 'import');
     // Duplicates by title are dropped: the second Piranesi, the second empty title, and Blood
@@ -141,7 +121,7 @@ test('a replace import asks first, naming how many stored books go', async () =>
 
     await page.setInputFiles('input[type=file]', REVIEW_FILE);
     await dialog.locator('button:has-text("Replace")').click();
-    await toast(page, 'Replaced your books with 4 imported books; 2 were repeated in the file');
+    await toastShown(page, 'Replaced your books with 4 imported books; 2 were repeated in the file');
     assert.deepEqual(storedTitles(server), ['Piranesi', 'Middlemarch', '', 'Blood Meridian']);
     assert.match(server.readData('books.csv'), /^title,.*\r\nPiranesi,,,5,2024-03-02,Goodreads,1,\r\n/);
   });
@@ -149,16 +129,11 @@ test('a replace import asks first, naming how many stored books go', async () =>
 
 test('files without read reviews, broken files and a refused store change nothing', async () => {
   await withSettings(async ({ server, page }) => {
-    const upload = (text) =>
-      page.setInputFiles('input[type=file]', {
-        name: 'review.json',
-        mimeType: 'application/json',
-        buffer: Buffer.from(text),
-      });
+    const upload = (text) => chooseReviewFile(page, text);
     await upload('[{"book": "Stoner", "read_status": "to-read"}]');
-    await toast(page, 'No read books found');
+    await toastShown(page, 'No read books found');
     await upload('{"book": "Stoner"}');
-    await toast(page, 'Import failed: review.json does not hold a list of reviews');
+    await toastShown(page, 'Import failed: review.json does not hold a list of reviews');
     await upload('not json');
     await page.locator('.toast-message:text-matches("^Import failed: .+JSON")').waitFor();
 
@@ -168,7 +143,7 @@ test('files without read reviews, broken files and a refused store change nothin
         : route.continue(),
     );
     await upload('[{"book": "Stoner", "read_status": "read"}]');
-    await toast(page, 'Import failed: disk full');
+    await toastShown(page, 'Import failed: disk full');
     assert.equal(server.readData('books.csv'), STORED_BOOKS);
     const { backup } = await downloadBackup(page);
     assert.deepEqual(
@@ -205,7 +180,7 @@ test('"Fill metadata" shows the import\'s progress and fills from Open Library',
         }),
       });
     }
-    await toast(page, 'Imported 3 books; 1 was already in your journal; 2 were repeated in the file');
+    await toastShown(page, 'Imported 3 books; 1 was already in your journal; 2 were repeated in the file');
     assert.equal(await loading.count(), 0);
     const { backup } = await downloadBackup(page);
     const piranesi = backup.books.find((book) => book.title === 'Piranesi');
@@ -219,7 +194,7 @@ test('"Fill metadata" shows the import\'s progress and fills from Open Library',
 test("the backup holds exactly the page's lists and logs, indented by two spaces", async () => {
   await withSettings(async ({ page }) => {
     const { text, backup } = await downloadBackup(page);
-    await toast(page, 'Backup downloaded');
+    await toastShown(page, 'Backup downloaded');
     assert.deepEqual(backup, {
       books: [
         {
@@ -287,7 +262,7 @@ test('a new data folder through "Save Changes" reloads the lists from it', async
     const setup = page.waitForRequest((request) => new URL(request.url()).pathname === '/api/setup');
     await save.click();
     assert.equal((await setup).postDataJSON().userName, 'Ada L. ', 'the name is sent as typed');
-    await toast(page, 'Settings saved');
+    await toastShown(page, 'Settings saved');
     assert.equal(await save.textContent(), 'Save Changes');
     assert.ok(await save.isDisabled(), 'the fields equal the stored name and path again');
     assert.equal(readFileSync(server.bootstrapFile, 'utf8'), other);

@@ -1,42 +1,15 @@
 // The API keys of the Settings page against the real server: a cleared key stays cleared
 // wherever it is kept, and typing sends the keys once it pauses, not once per keystroke.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { setImmediate as setImmediatePromise } from 'node:timers/promises';
-import { launchBrowser, openPage } from '../support/browser.mjs';
-import { BOOK_HEADER, MOVIE_HEADER, startJournalServer } from '../support/journal_server.mjs';
+import { withJournal } from '../support/journal.mjs';
+import { openSettings } from '../support/settings_page.mjs';
 import { recordSettingsSends } from '../support/settings_sends.mjs';
 
 // A page that never sends what it should waits for a send that never comes.
 const WAITS = { timeout: 60000 };
 const TMDB_FIELD = 'input[placeholder="For movie metadata"]';
-
-let browser;
-before(async () => {
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-});
-
-// A set-up journal with the given settings lines, and a fresh page on it.
-async function withSettingsFile(settings, run) {
-  const server = await startJournalServer({
-    files: { 'books.csv': BOOK_HEADER, 'movies.csv': MOVIE_HEADER, '.env': `USER_NAME=Ada\n${settings}` },
-  });
-  const opened = await openPage(browser);
-  try {
-    await run({ server, ...opened });
-  } finally {
-    await opened.context.close();
-    await server.stop();
-  }
-}
-
-async function openSettings(page) {
-  await page.click('.nav-item:has-text("Settings")');
-  await page.locator('.settings-section >> nth=4').waitFor();
-}
 
 const storedSettings = async (server) => (await fetch(`${server.url}/api/config`)).json();
 
@@ -54,7 +27,7 @@ async function tmdbKeyEverywhere(server, page) {
 }
 
 test('a cleared key stays cleared in the field, web storage and the settings file', WAITS, async () => {
-  await withSettingsFile('TMDB_API_KEY=tmdb-old\n', async ({ server, page }) => {
+  await withJournal({ settings: 'TMDB_API_KEY=tmdb-old\n', open: false }, async ({ server, page }) => {
     await page.goto(server.url);
     await openSettings(page);
     assert.equal(await page.inputValue(TMDB_FIELD), 'tmdb-old');
@@ -73,7 +46,7 @@ test('a cleared key stays cleared in the field, web storage and the settings fil
 });
 
 test('a key the settings file no longer holds is not brought back from web storage', WAITS, async () => {
-  await withSettingsFile('', async ({ server, page }) => {
+  await withJournal({ open: false }, async ({ server, page }) => {
     await page.goto(server.url);
     await openSettings(page);
     const sends = recordSettingsSends(page);
@@ -93,7 +66,7 @@ test('a key the settings file no longer holds is not brought back from web stora
 });
 
 test('typing sends a key once it pauses, at once when leaving the field or the page', WAITS, async () => {
-  await withSettingsFile('', async ({ server, page }) => {
+  await withJournal({ open: false }, async ({ server, page }) => {
     // The page's timers advance only through runFor, so a pause is the test's to make.
     await page.clock.install({ time: new Date('2026-01-01T00:00:00Z') });
     await page.goto(server.url);

@@ -1,6 +1,7 @@
 // Debian's Chromium driven by playwright-core, with screenshots kept as test artefacts.
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
+import { after } from 'node:test';
 import { chromium } from 'playwright-core';
 
 const CHROMIUM_ARGS = [
@@ -18,6 +19,17 @@ const CHROMIUM_ARGS = [
 export function launchBrowser() {
   return chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: CHROMIUM_ARGS });
 }
+
+let fileBrowser;
+
+// The test file's one browser, launched on first use and closed once all its tests are done.
+export function sharedBrowser() {
+  fileBrowser ??= launchBrowser();
+  return fileBrowser;
+}
+after(async () => {
+  await (await fileBrowser)?.close();
+});
 
 export const ARTIFACTS_DIR = process.env.QUILLORA_TEST_ARTIFACTS;
 

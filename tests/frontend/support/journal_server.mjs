@@ -4,7 +4,7 @@ import { spawn } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
 
 export const BOOK_HEADER = 'title,author,year,my_rating,date_finished,recommended_by,id,summary_path\r\n';
 export const MOVIE_HEADER = 'title,director,year,my_rating,date_watched,recommended_by,id,summary_path\r\n';
@@ -62,21 +62,22 @@ async function waitUntilListening(url) {
 }
 
 // Options: `files` ({ relative path: content }) written into the data directory first;
-// `webRoot`, another page folder to serve.
-export async function startJournalServer({ files = {}, webRoot = PAGE_DIR } = {}) {
+// `webRoot`, another page folder to serve; `env`, more environment for the server.
+export async function startJournalServer({ files = {}, webRoot = PAGE_DIR, env = {} } = {}) {
   const root = mkdtempSync(join(tmpdir(), 'quillora-page-test-'));
   const home = join(root, 'home');
   const dataDir = join(root, 'data');
   mkdirSync(home);
   mkdirSync(dataDir);
   for (const [name, content] of Object.entries(files)) {
+    mkdirSync(dirname(join(dataDir, name)), { recursive: true });
     writeFileSync(join(dataDir, name), content);
   }
 
   const port = await freePort();
   const child = spawn(SERVER, ['--port', String(port), '--data-dir', dataDir], {
     cwd: webRoot,
-    env: { ...process.env, HOME: home, XDG_CONFIG_HOME: join(home, '.config') },
+    env: { ...process.env, ...env, HOME: home, XDG_CONFIG_HOME: join(home, '.config') },
     stdio: ['ignore', 'pipe', 'pipe'],
   });
   child.stderr.resume();

@@ -56,11 +56,15 @@ test('the request carries the history and the new message as typed', () => {
 });
 
 describe('chat', () => {
+  // An answer with `status` whose body is `body`, or what `body()` gives or throws.
   const answering = (body, status = 200) => async () => ({
     ok: status === 200,
     status,
-    json: async () => body,
+    json: async () => (typeof body === 'function' ? body() : body),
   });
+  const notJson = () => {
+    throw new SyntaxError('Unexpected token < in JSON at position 0');
+  };
   const failed = (text) => ({ text, failed: true });
   const NO_REPLY = 'The AI provider sent no reply. Try again.';
   const cases = [
@@ -83,28 +87,8 @@ describe('chat', () => {
       },
       failed("Quillora's data server did not answer (Failed to fetch). Restart Quillora if this keeps happening."),
     ],
-    [
-      'a reply body that is not JSON',
-      async () => ({
-        ok: true,
-        status: 200,
-        json: async () => {
-          throw new SyntaxError('Unexpected token < in JSON at position 0');
-        },
-      }),
-      failed(NO_REPLY),
-    ],
-    [
-      'a refusal whose body is not JSON',
-      async () => ({
-        ok: false,
-        status: 502,
-        json: async () => {
-          throw new SyntaxError('Unexpected token < in JSON at position 0');
-        },
-      }),
-      failed('The AI companion could not answer: status 502'),
-    ],
+    ['a reply body that is not JSON', answering(notJson), failed(NO_REPLY)],
+    ['a refusal whose body is not JSON', answering(notJson, 502), failed('The AI companion could not answer: status 502')],
   ];
   for (const [name, send, expected] of cases) {
     test(`${name} gives ${JSON.stringify(expected.text)}`, async () => {

@@ -17,6 +17,16 @@ function catalogue(answers) {
   return { asked, fetchImpl };
 }
 
+// One test per row [name, answers, message]: `lookUp(fetchImpl)`, asking a catalogue with
+// those answers, fails with that message.
+function testFailures(rows, lookUp) {
+  for (const [name, answers, message] of rows) {
+    test(`${name} fails with "${message}"`, async () => {
+      await assert.rejects(lookUp(catalogue(answers).fetchImpl), { message });
+    });
+  }
+}
+
 const OPEN_LIBRARY_OFFLINE = 'Open Library could not be reached. Check the internet connection and try again.';
 const TMDB_OFFLINE = 'TMDB could not be reached. Check the internet connection and try again.';
 
@@ -67,11 +77,7 @@ describe('fetchBookMeta', () => {
       "Open Library's answer could not be read. Try again later.",
     ],
   ];
-  for (const [name, answers, message] of failures) {
-    test(`${name} fails with "${message}"`, async () => {
-      await assert.rejects(fetchBookMeta('Pride & Prejudice?', catalogue(answers).fetchImpl), { message });
-    });
-  }
+  testFailures(failures, (fetchImpl) => fetchBookMeta('Pride & Prejudice?', fetchImpl));
 });
 
 describe('fetchMovieMeta', () => {
@@ -131,10 +137,5 @@ describe('fetchMovieMeta', () => {
     ],
     ['no answer to the credits', { [SEARCH]: { results: [match] } }, TMDB_OFFLINE],
   ];
-  for (const [name, answers, message] of failures) {
-    test(`${name} fails with "${message}"`, async () => {
-      const { fetchImpl } = catalogue(answers);
-      await assert.rejects(fetchMovieMeta("Singin' in the Rain (1952)", 'k3y', fetchImpl), { message });
-    });
-  }
+  testFailures(failures, (fetchImpl) => fetchMovieMeta("Singin' in the Rain (1952)", 'k3y', fetchImpl));
 });

@@ -19,7 +19,7 @@ export function ReactionLater({ work, onWrite }) {
         {work.busy ? 'Writing...' : 'Write reaction'}
       </button>
       {work.error && (
-        <p className="reaction-later-error" role="alert">
+        <p className="error-note" role="alert">
           {work.error}
         </p>
       )}

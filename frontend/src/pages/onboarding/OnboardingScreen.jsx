@@ -68,7 +68,7 @@ export function OnboardingScreen({ onComplete }) {
             />
             <p className="onboarding-hint">This folder will be created if it doesn't exist</p>
             {setupError && (
-              <p className="onboarding-error" role="alert">
+              <p className="error-note onboarding-error" role="alert">
                 {setupError}
               </p>
             )}
