@@ -54,6 +54,19 @@ export function localDate(instant, timeZone) {
   return { year: parts.year, month: parts.month, day: parts.day };
 }
 
+const UTC_TIMESTAMP = /^(\d{4})-(\d{2})-(\d{2}) (\d{2}):(\d{2}):(\d{2}) UTC$/;
+
+// The day an imported "YYYY-MM-DD HH:MM:SS UTC" instant fell on where the user is, as
+// YYYY-MM-DD: a review saved late in the evening west of UTC belongs to that evening's day. Any
+// other text keeps its leading date part, as it was written.
+export function importedDate(text, timeZone = localTimeZone()) {
+  const match = UTC_TIMESTAMP.exec(text);
+  if (!match) return text.split(' ')[0];
+  const [year, month, day, hours, minutes, seconds] = match.slice(1).map(Number);
+  const instant = utcMidnight(year, month, day).getTime() + ((hours * 60 + minutes) * 60 + seconds) * 1000;
+  return calendarDateText(localDate(instant, timeZone));
+}
+
 // Today as YYYY-MM-DD where the user is: the default date of a new entry.
 export function todayLocalISO(now = Date.now(), timeZone = localTimeZone()) {
   return calendarDateText(localDate(now, timeZone));

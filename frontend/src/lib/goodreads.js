@@ -1,5 +1,6 @@
 // The Goodreads import: review.json's read reviews turned into journal books, and the list the
 // journal holds afterwards.
+import { importedDate } from './dates.js';
 
 const NO_META = { author: '', year: null, cover: null };
 
@@ -42,7 +43,7 @@ export function bookFromReview(review, id, meta = NO_META) {
     author: meta.author,
     year: meta.year,
     my_rating: review.rating || null,
-    date_finished: updatedAt.split(' ')[0],
+    date_finished: importedDate(updatedAt),
     recommended_by: 'Goodreads',
     summary_path: null,
     notes: '',

@@ -1,7 +1,7 @@
 // The page's pure helpers: ids, dates, web storage and the rating rule.
 import assert from 'node:assert/strict';
 import { afterEach, describe, test } from 'node:test';
-import { calendarDateText, parseCalendarDate, todayLocalISO } from '../../../frontend/src/lib/dates.js';
+import { calendarDateText, importedDate, parseCalendarDate, todayLocalISO } from '../../../frontend/src/lib/dates.js';
 import { generateId } from '../../../frontend/src/lib/ids.js';
 import { load, save, STORAGE } from '../../../frontend/src/lib/storage.js';
 import { ratingToNumber, withNumericRatings } from '../../../frontend/src/lib/ratings.js';
@@ -113,6 +113,26 @@ describe('todayLocalISO', () => {
   for (const [timeZone, now, expected] of machineCases) {
     test(`on a machine in ${timeZone} at ${now} it is ${expected}, the local date`, () => {
       assert.deepEqual(callInZone({ timeZone, module: DATES_MODULE, name: 'todayLocalISO', now }), [expected]);
+    });
+  }
+});
+
+describe('importedDate', () => {
+  // text, and the date it gives in each zone of ZONES.
+  const cases = [
+    ['2024-03-02 18:04:11 UTC', ['2024-03-02', '2024-03-02', '2024-03-03', '2024-03-03']],
+    ['2023-12-31 23:59:59 UTC', ['2023-12-31', '2023-12-31', '2024-01-01', '2024-01-01']],
+    ['2024-03-03 03:00:00 UTC', ['2024-03-02', '2024-03-03', '2024-03-03', '2024-03-03']],
+    ['2023-01-15', ['2023-01-15', '2023-01-15', '2023-01-15', '2023-01-15']],
+    ['2023-01-15 10:00:00 +0200', ['2023-01-15', '2023-01-15', '2023-01-15', '2023-01-15']],
+    ['', ['', '', '', '']],
+  ];
+  for (const [text, expected] of cases) {
+    test(`${JSON.stringify(text)} in ${ZONES.join(', ')}`, () => {
+      assert.deepEqual(
+        ZONES.map((zone) => importedDate(text, zone)),
+        expected,
+      );
     });
   }
 });
