@@ -4,13 +4,15 @@ import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readdirSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
+import { todayLocalISO } from '../../../frontend/src/lib/dates.js';
 import { keepScreenshot } from '../support/browser.mjs';
 import { field, saveEdit } from '../support/entry_dialog.mjs';
 import { withGeminiJournal } from '../support/journal.mjs';
 import { BOOK_HEADER } from '../support/journal_server.mjs';
 import { recordPosts } from '../support/posts.mjs';
 
-const TODAY = new Date().toISOString().slice(0, 10);
+// The browser runs in this machine's zone, so its today is this process's local date.
+const TODAY = todayLocalISO();
 
 // Answers requests to one catalogue host with `answer(url)`, recording the addresses asked.
 async function routeCatalogue(page, host, answer) {
