@@ -55,7 +55,7 @@ std::optional<std::string> get_saved_data_path(const fs::path& bootstrap_file) {
     if (!fs::exists(bootstrap_file, ec)) {
         return std::nullopt;
     }
-    std::string saved = without_outer_blanks(read_whole_file(bootstrap_file));
+    std::string saved = without_outer_blanks(read_whole_file(bootstrap_file, bootstrap_size_limit));
     if (saved.empty()) {
         return std::nullopt;
     }

@@ -1,6 +1,7 @@
 // Choosing and preparing the data directory at start.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,8 +18,12 @@ std::string normal_form(const std::string& path);
 // `text` without white space at either end: how a saved data path is read back.
 std::string without_outer_blanks(const std::string& text);
 
+// The largest bootstrap file read: it holds one path, and a path is at most 4 KiB.
+inline constexpr std::size_t bootstrap_size_limit = 64 * 1024;
+
 // The bootstrap file's content trimmed, or nothing when it is missing or blank. Throws
-// std::runtime_error when the file exists but can't be read.
+// std::runtime_error when the file exists but can't be read, is no regular file or is
+// larger than bootstrap_size_limit.
 std::optional<std::string> get_saved_data_path(const std::filesystem::path& bootstrap_file);
 
 // The command-line value, else the saved path, else the default; the first two expanded.

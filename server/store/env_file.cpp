@@ -90,14 +90,15 @@ env_table load_env(const fs::path& file) {
         }
         return {};
     }
-    const std::string text = read_whole_file(file);
+    const std::string text = read_whole_file(file, env_size_limit);
     require_utf8(text, file.string());
     return parse_env(text);
 }
 
 void save_env(const fs::path& file, const env_table& table) {
-    replace_file_atomically(file, render_env(table),
-                            fs::perms::owner_read | fs::perms::owner_write);
+    const std::string text = render_env(table);
+    require_size_within(text.size(), env_size_limit, file);
+    replace_file_atomically(file, text, fs::perms::owner_read | fs::perms::owner_write);
 }
 
 } // namespace quillora

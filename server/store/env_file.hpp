@@ -3,6 +3,7 @@
 // are this application's own.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -29,10 +30,15 @@ env_table parse_env(std::string_view text);
 // One `key=value` line ending in LF per entry; an empty table gives the empty text.
 std::string render_env(const env_table& table);
 
-// A missing file is an empty table. Throws when the file can't be read or is not UTF-8.
+// The largest settings file read or written: a few short keys take well under 1 KiB.
+inline constexpr std::size_t env_size_limit = 1024 * 1024;
+
+// A missing file is an empty table. Throws when the file can't be read, is no regular
+// file, is larger than env_size_limit or is not UTF-8.
 env_table load_env(const std::filesystem::path& file);
 
-// Replaces the file atomically, readable and writable by its owner alone.
+// Replaces the file atomically, readable and writable by its owner alone. Throws, writing
+// nothing, when the text would be larger than env_size_limit.
 void save_env(const std::filesystem::path& file, const env_table& table);
 
 } // namespace quillora

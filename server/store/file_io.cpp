@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
@@ -69,6 +70,36 @@ private:
     bool renamed_ = false;
 };
 
+// A descriptor opened for reading, without blocking, closed when it goes away.
+class open_file {
+public:
+    explicit open_file(const fs::path& file)
+        : fd_(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
+        if (fd_ < 0) {
+            fail("cannot open", file, errno);
+        }
+    }
+    open_file(const open_file&) = delete;
+    open_file& operator=(const open_file&) = delete;
+    ~open_file() { ::close(fd_); }
+
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+std::string size_text(std::size_t bytes) {
+    constexpr std::size_t kib = 1024;
+    if (bytes % (kib * kib) == 0) {
+        return std::to_string(bytes / (kib * kib)) + " MiB";
+    }
+    if (bytes % kib == 0) {
+        return std::to_string(bytes / kib) + " KiB";
+    }
+    return std::to_string(bytes) + " bytes";
+}
+
 mode_t default_file_mode() {
     // umask can only be read by setting it; the server is single-threaded when it writes.
     const mode_t mask = ::umask(0);
@@ -111,22 +142,37 @@ void sync_folder(const fs::path& target) {
 
 } // namespace
 
-std::string read_whole_file(const fs::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        fail("cannot open", file, errno);
-    }
+std::string read_whole_file(const fs::path& file, std::size_t size_limit) {
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+    const open_file opened(file);
     struct stat info;
-    const std::size_t expected =
-        ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    if (::fstat(opened.fd(), &info) != 0) {
+        fail("cannot read", file, errno);
+    }
+    // The descriptor's own type, not the path's: the path may change after a check of it.
+    if (!S_ISREG(info.st_mode)) {
+        throw std::runtime_error("cannot read " + file.string() + ": not a regular file");
+    }
+    const auto too_large = [&] {
+        return std::runtime_error("cannot read " + file.string() + ": larger than " +
+                                  size_text(size_limit));
+    };
+    if (static_cast<std::uintmax_t>(info.st_size) > size_limit) {
+        throw too_large();
+    }
     // Read straight into the result; one byte of room more shows the end in a single call.
-    std::string content(expected + 1, '\0');
+    // The size may have changed since fstat, and some files report none, so the limit is
+    // also kept while reading.
+    std::string content(static_cast<std::size_t>(info.st_size) + 1, '\0');
     std::size_t size = 0;
     for (;;) {
         if (size == content.size()) {
-            content.resize(content.size() * 2);
+            if (size > size_limit) {
+                throw too_large();
+            }
+            content.resize(std::min(content.size() * 2, size_limit + 1));
         }
-        const ssize_t got = ::read(fd, content.data() + size, content.size() - size);
+        const ssize_t got = ::read(opened.fd(), content.data() + size, content.size() - size);
         if (got == 0) {
             break;
         }
@@ -134,15 +180,19 @@ std::string read_whole_file(const fs::path& file) {
             if (errno == EINTR) {
                 continue;
             }
-            const int error = errno;
-            ::close(fd);
-            fail("cannot read", file, error);
+            fail("cannot read", file, errno);
         }
         size += static_cast<std::size_t>(got);
     }
-    ::close(fd);
     content.resize(size);
     return content;
+}
+
+void require_size_within(std::size_t size, std::size_t size_limit, const fs::path& file) {
+    if (size > size_limit) {
+        throw std::runtime_error("cannot write " + file.string() + ": larger than " +
+                                 size_text(size_limit));
+    }
 }
 
 void replace_file_atomically(const fs::path& link_or_target, std::string_view bytes,

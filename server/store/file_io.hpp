@@ -1,6 +1,7 @@
 // Whole-file reads and crash-safe whole-file replacement.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -8,8 +9,15 @@
 
 namespace quillora {
 
-// Reads the whole file; throws std::runtime_error naming the path when it can't.
-std::string read_whole_file(const std::filesystem::path& file);
+// Reads the whole file, which must be a regular file of at most `size_limit` bytes: a
+// FIFO, a device or an endless file fails at once rather than holding or filling the
+// server. Throws std::runtime_error naming the path when it can't be read.
+std::string read_whole_file(const std::filesystem::path& file, std::size_t size_limit);
+
+// Throws std::runtime_error naming the path when `size` bytes exceed `size_limit`: the
+// server writes no file that it would refuse to read.
+void require_size_within(std::size_t size, std::size_t size_limit,
+                         const std::filesystem::path& file);
 
 // Replaces `target` with `bytes` so that a crash at any instant leaves either the old or
 // the new content: the bytes go to a temporary file in the same folder, are flushed to

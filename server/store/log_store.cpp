@@ -83,6 +83,7 @@ void save_log(const fs::path& data_dir, const json& body) {
         throw std::runtime_error("cannot create folder " + target.parent_path().string() + ": " +
                                  ec.message());
     }
+    require_size_within(content.size(), log_size_limit, target);
     replace_file_atomically(target, content);
 }
 
@@ -103,7 +104,7 @@ void append_all_logs_json(std::string& out, const fs::path& data_dir) {
         if (!file.filename().string().ends_with(".md")) {
             continue;
         }
-        std::string text = read_whole_file(file);
+        std::string text = read_whole_file(file, log_size_limit);
         require_utf8(text, file.string());
         // Member names are JSON text too; a name in another encoding can't be one.
         const std::string name = "logs/" + file.lexically_relative(logs_root).generic_string();

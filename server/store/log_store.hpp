@@ -1,16 +1,21 @@
 // Entry logs: markdown files anywhere below the `logs` folder of the data directory.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 
 namespace quillora {
 
+// The largest log read or written: a note on one book or film, which a person writes by
+// hand, stays far below this.
+inline constexpr std::size_t log_size_limit = 4 * 1024 * 1024;
+
 // Writes the body's `content` to the body's `path` (relative to the data directory),
 // creating missing folders. Throws std::runtime_error, writing nothing, when either member
-// is not text or the path does not lie inside the logs folder once `.`, `..` and existing
-// symbolic links are resolved.
+// is not text, the content is larger than log_size_limit, or the path does not lie inside
+// the logs folder once `.`, `..` and existing symbolic links are resolved.
 void save_log(const std::filesystem::path& data_dir, const nlohmann::ordered_json& body);
 
 // Appends a JSON object mapping each `.md` file's path relative to the data directory to

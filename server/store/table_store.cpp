@@ -118,6 +118,11 @@ std::vector<pending_row> imported_rows(const table_kind& kind, const json& body)
     return rows;
 }
 
+void write_table(const fs::path& file, const std::string& text) {
+    require_size_within(text.size(), table_size_limit, file);
+    replace_file_atomically(file, text);
+}
+
 } // namespace
 
 csv_table load_csv(const fs::path& file) {
@@ -128,7 +133,7 @@ csv_table load_csv(const fs::path& file) {
         }
         return {};
     }
-    std::string text = read_whole_file(file);
+    std::string text = read_whole_file(file, table_size_limit);
     require_utf8(text, file.string());
     // Spreadsheet programs often start a saved file with a byte-order mark; it is no part of
     // the first column's name.
@@ -193,7 +198,7 @@ void change_table(const fs::path& data_dir, const table_kind& kind, const json& 
     const auto action_member = body.find("action");
     const json action = action_member == body.end() ? json("add") : *action_member;
     if (action == "import") {
-        replace_file_atomically(file, render_table(kind, table, imported_rows(kind, body)));
+        write_table(file, render_table(kind, table, imported_rows(kind, body)));
         return;
     }
     const bool known_action =
@@ -203,8 +208,7 @@ void change_table(const fs::path& data_dir, const table_kind& kind, const json& 
     }
     static const json no_entry = json::object();
     const json& entry_value = known_action ? *entry : no_entry;
-    replace_file_atomically(file,
-                            render_table(kind, table, apply_action(table, entry_value, action)));
+    write_table(file, render_table(kind, table, apply_action(table, entry_value, action)));
 }
 
 } // namespace quillora

@@ -5,6 +5,7 @@
 #include "store/csv.hpp"
 
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -31,8 +32,12 @@ inline constexpr table_kind movies_table{"movies.csv",
                                          {"title", "director", "year", "my_rating", "date_watched",
                                           "recommended_by", "id", "summary_path"}};
 
+// The largest table file read or written: a row takes a few hundred bytes, so this holds
+// hundreds of thousands of entries, and it still fits in memory with room to spare.
+inline constexpr std::size_t table_size_limit = 64 * 1024 * 1024;
+
 // Reads a table file; a missing file is an empty table. Throws when the file can't be
-// read or is not UTF-8.
+// read, is no regular file, is larger than table_size_limit or is not UTF-8.
 csv_table load_csv(const std::filesystem::path& file);
 
 // Appends the table as a JSON array of row objects named by the file's own header.

@@ -9,6 +9,7 @@
 #include <optional>
 #include <pwd.h>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quillora {
@@ -110,10 +111,26 @@ TEST(DataDir, SavedPathIsTheTrimmedBootstrapFile) {
         testing::write_file(file, c.content);
         EXPECT_EQ(get_saved_data_path(file), c.saved) << c.content;
     }
-    // A bootstrap "file" that can't be read is a start-up failure, not an absent path.
-    fs::remove(file);
-    fs::create_directory(file);
-    EXPECT_THROW(get_saved_data_path(file), std::runtime_error);
+}
+
+TEST(DataDir, BootstrapFileThatCantBeReadIsAFailureNotAnAbsentPath) {
+    const testing::temporary_folder scratch;
+    const fs::path folder = scratch.path() / "folder";
+    fs::create_directory(folder);
+    const fs::path fifo = scratch.path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path oversized = scratch.path() / "oversized";
+    testing::write_file(oversized, "/srv/journal");
+    fs::resize_file(oversized, bootstrap_size_limit + 1);
+    for (const fs::path& file : {folder, fifo, oversized}) {
+        try {
+            get_saved_data_path(file);
+            ADD_FAILURE() << file << " was read";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(file.string()), std::string::npos)
+                << error.what();
+        }
+    }
 }
 
 TEST(DataDir, CommandLineThenSavedPathThenDefault) {

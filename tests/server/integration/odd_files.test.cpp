@@ -1,0 +1,102 @@
+// Files in the data directory that are not what they claim to be: FIFOs, links to devices,
+// oversized files. Each fails only the request that reads it; the server keeps serving.
+#include "data_files.hpp"
+#include "expected_answers.hpp"
+#include "server_process.hpp"
+#include "store/env_file.hpp"
+#include "store/table_store.hpp"
+
+#include <chrono>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace quillora::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The answer to a GET, or nothing when the server has not closed the connection within the
+// wait: a server stuck on a file answers nobody.
+std::optional<http_reply> get_within_wait(unsigned short port, const std::string& target) {
+    client_connection client(port);
+    client.send(get_request(port, target));
+    return client.read_until_close(5s);
+}
+
+void make_fifo(const fs::path& file) {
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0) << file;
+}
+
+// A sparse file one byte over `limit`: its size is what counts, not what it holds.
+void make_oversized(const fs::path& file, std::size_t limit) {
+    write_file(file, "");
+    fs::resize_file(file, limit + 1);
+}
+
+struct odd_kind {
+    const char* name;
+    std::function<void(const fs::path&, std::size_t limit)> make;
+    std::string reason;
+};
+
+const odd_kind odd_kinds[] = {
+    {"FIFO", [](const fs::path& file, std::size_t) { make_fifo(file); }, "not a regular file"},
+    {"link to /dev/zero",
+     [](const fs::path& file, std::size_t) { fs::create_symlink("/dev/zero", file); },
+     "not a regular file"},
+    {"oversized file", make_oversized, "larger than "},
+};
+
+TEST(OddFiles, OddTableOrSettingsFileFailsOnlyTheRequestsThatReadIt) {
+    server_process server;
+    const struct {
+        const char* name;
+        std::size_t limit;
+        std::string get_target, post_target, post_body, unaffected_target;
+    } files[] = {
+        {"books.csv", table_size_limit, "/api/books", "/api/books", R"({"book": {"id": "1"}})",
+         "/api/movies"},
+        {".env", env_size_limit, "/api/config", "/api/config", R"({"USER_NAME": "Ann"})",
+         "/api/books"},
+    };
+    for (const auto& file : files) {
+        for (const odd_kind& kind : odd_kinds) {
+            SCOPED_TRACE(std::string(file.name) + " as " + kind.name);
+            const fs::path path = server.data_dir() / file.name;
+            kind.make(path, file.limit);
+            const std::string failure = "cannot read " + path.string() + ": " + kind.reason;
+
+            const auto read = get_within_wait(server.port(), file.get_target);
+            ASSERT_TRUE(read) << "no answer within the wait";
+            EXPECT_NE(read->status, 200);
+            EXPECT_NE((read->body + server.errors()).find(failure), std::string::npos)
+                << server.errors();
+            const auto unaffected = get_within_wait(server.port(), file.unaffected_target);
+            ASSERT_TRUE(unaffected) << "no answer within the wait";
+            EXPECT_EQ(unaffected->status, 200);
+            const std::string error =
+                expect_failure(post(server.port(), file.post_target, file.post_body));
+            EXPECT_NE(error.find(failure), std::string::npos) << error;
+
+            fs::remove(path);
+        }
+    }
+}
+
+TEST(OddFiles, SettingsThatWouldPassTheReadLimitAreRefusedAndWriteNothing) {
+    server_process server;
+    const fs::path env = server.data_dir() / ".env";
+    write_file(env, "USER_NAME=Ann\n");
+    // Two values, each of a size a request may carry, that the file can't hold together.
+    const std::string half(env_size_limit / 2, 'a');
+    const std::string error = expect_failure(
+        post(server.port(), "/api/config",
+             R"({"TMDB_API_KEY": ")" + half + R"(", "OMDB_API_KEY": ")" + half + R"("})"));
+    EXPECT_EQ(error, "cannot write " + env.string() + ": larger than 1 MiB");
+    EXPECT_EQ(read_file(env), "USER_NAME=Ann\n");
+}
+
+} // namespace
+} // namespace quillora::testing
