@@ -1,6 +1,7 @@
 #include "app/startup.hpp"
 
 #include "app/command_line.hpp"
+#include "app/open_file_limit.hpp"
 #include "http/listener.hpp"
 #include "http/request_router.hpp"
 #include "paths/data_dir.hpp"
@@ -67,6 +68,7 @@ int run_server(int argc, const char* const argv[]) {
         return command.exit_status;
     }
     keep_freed_memory();
+    raise_open_file_limit();
     try {
         server_state state = prepare_state(*command.options);
         std::cout << "🍷 Quillora running at " << state.origin() << "\n"

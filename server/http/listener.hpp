@@ -5,6 +5,9 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <chrono>
+#include <cstddef>
 
 namespace quillora {
 
@@ -18,9 +21,15 @@ public:
 
 private:
     void accept_next();
+    void on_accept_failure(const boost::system::error_code& ec);
 
     boost::asio::ip::tcp::acceptor acceptor_;
+    // A failed accept leaves the connection queued, so accepting again at once fails again
+    // (out of descriptors, the usual cause): the next try waits on this timer.
+    boost::asio::steady_timer retry_timer_;
     request_router& router_;
+    std::chrono::steady_clock::time_point last_failure_logged_{};
+    std::size_t failures_not_logged_ = 0;
 };
 
 } // namespace quillora

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <sys/prctl.h>
@@ -112,6 +113,22 @@ server_process::server_process(server_options options)
 
 server_process::~server_process() {
     kill();
+}
+
+std::chrono::duration<double> server_process::cpu_time() const {
+    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The command name may hold spaces; the third field starts after its last ')'. User and
+    // system time are fields 14 and 15, in clock ticks.
+    std::istringstream fields(text.substr(text.rfind(')') + 1));
+    std::string skipped;
+    for (int field = 3; field < 14; ++field) {
+        fields >> skipped;
+    }
+    double user_ticks = 0, system_ticks = 0;
+    fields >> user_ticks >> system_ticks;
+    return std::chrono::duration<double>((user_ticks + system_ticks) /
+                                         static_cast<double>(::sysconf(_SC_CLK_TCK)));
 }
 
 bool server_process::running() {

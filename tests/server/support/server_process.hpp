@@ -61,6 +61,8 @@ public:
     const std::filesystem::path& page_dir() const { return page_dir_; }
     const std::filesystem::path& home() const { return home_; }
     int pid() const { return pid_; }
+    // The CPU time, user and system, the server has used so far.
+    std::chrono::duration<double> cpu_time() const;
 
     // Everything the server wrote to standard output / error so far.
     std::string output() const;
