@@ -21,6 +21,12 @@ const std::string& text_member(const json& body, const char* name) {
     return member->get_ref<const std::string&>();
 }
 
+// Whether `path` lies strictly inside `folder`, both with links resolved.
+bool lies_inside(const fs::path& path, const fs::path& folder) {
+    const fs::path inside = path.lexically_relative(folder);
+    return !inside.empty() && inside != "." && *inside.begin() != "..";
+}
+
 // The file a log path names, once `.`/`..` and existing symbolic links are resolved, or
 // nothing when that file is not strictly inside `logs_root`.
 fs::path resolve_inside(const fs::path& data_dir, const std::string& relative,
@@ -33,11 +39,7 @@ fs::path resolve_inside(const fs::path& data_dir, const std::string& relative,
     if (!target.has_filename()) {
         target = target.parent_path(); // a trailing slash names the same file
     }
-    const fs::path inside = target.lexically_relative(logs_root);
-    if (inside.empty() || inside == "." || *inside.begin() == "..") {
-        return {};
-    }
-    return target;
+    return lies_inside(target, logs_root) ? target : fs::path();
 }
 
 // The path as an error text can show it: such a text ends at its first NUL.
@@ -46,6 +48,10 @@ std::string shown(std::string path) {
         path.replace(at, 1, "\\0");
     }
     return path;
+}
+
+std::runtime_error cannot_list(const fs::path& folder, const std::error_code& ec) {
+    return std::runtime_error("cannot list " + folder.string() + ": " + ec.message());
 }
 
 std::string with_lf_line_ends(std::string text) {
@@ -96,12 +102,23 @@ void append_all_logs_json(std::string& out, const fs::path& data_dir) {
         sink.raw("}");
         return;
     }
+    // Links may point anywhere, e.g. when a sync tool brings them from another computer; a
+    // log is read only where it really lies inside the logs folder, as it is written.
+    const fs::path real_root = fs::canonical(logs_root, ec);
+    if (ec) {
+        throw cannot_list(logs_root, ec);
+    }
     bool first = true;
     fs::recursive_directory_iterator walk(logs_root, fs::directory_options::skip_permission_denied,
                                           ec);
     for (; !ec && walk != fs::recursive_directory_iterator(); walk.increment(ec)) {
         const fs::path& file = walk->path();
         if (!file.filename().string().ends_with(".md")) {
+            continue;
+        }
+        std::error_code unresolved;
+        if (const fs::path real = fs::canonical(file, unresolved);
+            !unresolved && !lies_inside(real, real_root)) {
             continue;
         }
         std::string text = read_whole_file(file, log_size_limit);
@@ -116,7 +133,7 @@ void append_all_logs_json(std::string& out, const fs::path& data_dir) {
         sink.string(with_lf_line_ends(std::move(text)));
     }
     if (ec) {
-        throw std::runtime_error("cannot list " + logs_root.string() + ": " + ec.message());
+        throw cannot_list(logs_root, ec);
     }
     sink.raw("}");
 }

@@ -19,7 +19,8 @@ inline constexpr std::size_t log_size_limit = 4 * 1024 * 1024;
 void save_log(const std::filesystem::path& data_dir, const nlohmann::ordered_json& body);
 
 // Appends a JSON object mapping each `.md` file's path relative to the data directory to
-// its text with line ends unified to LF. Throws when a log can't be read or is not UTF-8.
+// its text with line ends unified to LF. A log whose links lead out of the logs folder is
+// left out. Throws when a log can't be read or is not UTF-8.
 void append_all_logs_json(std::string& out, const std::filesystem::path& data_dir);
 
 } // namespace quillora

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <sys/stat.h>
 
 namespace quillora::testing {
@@ -96,6 +98,43 @@ TEST(OddFiles, SettingsThatWouldPassTheReadLimitAreRefusedAndWriteNothing) {
              R"({"TMDB_API_KEY": ")" + half + R"(", "OMDB_API_KEY": ")" + half + R"("})"));
     EXPECT_EQ(error, "cannot write " + env.string() + ": larger than 1 MiB");
     EXPECT_EQ(read_file(env), "USER_NAME=Ann\n");
+}
+
+// GET /api/logs as a map: the order of its members carries no meaning.
+std::map<std::string, std::string> listed_logs(const server_process& server) {
+    const auto reply = get_within_wait(server.port(), "/api/logs");
+    if (!reply || reply->status != 200) {
+        ADD_FAILURE() << "GET /api/logs: " << (reply ? reply->raw : "no answer within the wait");
+        return {};
+    }
+    std::map<std::string, std::string> logs;
+    const auto listed = nlohmann::json::parse(reply->body);
+    for (const auto& [name, text] : listed.items()) {
+        logs[name] = text.get<std::string>();
+    }
+    return logs;
+}
+
+TEST(OddFiles, LogsWhoseRealPathLeavesTheLogsFolderAreNotListed) {
+    server_process server;
+    const fs::path data = server.data_dir();
+    const fs::path logs = data / "logs";
+    const fs::path outside = data.parent_path() / "outside";
+    write_file(outside / "secret.md", "secret");
+    write_file(data / "books.csv", books_header);
+    write_file(logs / "books/a.md", "a");
+    fs::create_directory_symlink(outside, logs / "linked");
+    fs::create_symlink(outside / "secret.md", logs / "absolute.md");
+    fs::create_symlink("../../../outside/secret.md", logs / "books/relative.md");
+    fs::create_symlink("linked/secret.md", logs / "through_folder.md");
+    fs::create_symlink("/etc/passwd", logs / "passwd.md");
+    fs::create_symlink("../books.csv", logs / "table.md");
+    fs::create_symlink("books/a.md", logs / "alias.md");
+
+    EXPECT_EQ(listed_logs(server), (std::map<std::string, std::string>{
+                                       {"logs/books/a.md", "a"},
+                                       {"logs/alias.md", "a"},
+                                   }));
 }
 
 } // namespace
