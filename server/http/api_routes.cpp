@@ -1,5 +1,6 @@
 #include "http/api_routes.hpp"
 
+#include "http/request_log.hpp"
 #include "settings/settings_routes.hpp"
 #include "store/log_store.hpp"
 #include "store/table_store.hpp"
@@ -21,7 +22,10 @@ template <const table_kind& kind> std::string get_table(const server_state& stat
 
 std::string get_logs(const server_state& state) {
     std::string out;
-    append_all_logs_json(out, state.data_dir);
+    // The listing goes on without a log that can't be read; standard error says which.
+    for (const std::string& reason : append_all_logs_json(out, state.data_dir)) {
+        log_failure("-", "/api/logs: left out a log: " + reason);
+    }
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include "text/utf8.hpp"
 
 #include <stdexcept>
+#include <vector>
 
 namespace quillora {
 
@@ -73,6 +74,30 @@ std::string with_lf_line_ends(std::string text) {
     return unified;
 }
 
+// The log's name in the listing: its path from the data directory. Member names are JSON
+// text too, and a name in another encoding can't be one.
+std::string member_name(const fs::path& file, const fs::path& logs_root) {
+    std::string name = "logs/" + file.lexically_relative(logs_root).generic_string();
+    require_utf8(name, "the name of " + file.string());
+    return name;
+}
+
+// The log's text, read only where it really lies inside the logs folder: links may point
+// anywhere, e.g. when a sync tool brings them from another computer.
+std::string read_log(const fs::path& file, const fs::path& real_logs_root) {
+    std::error_code ec;
+    const fs::path real = fs::canonical(file, ec);
+    if (ec) {
+        throw std::runtime_error("cannot resolve " + file.string() + ": " + ec.message());
+    }
+    if (!lies_inside(real, real_logs_root)) {
+        throw std::runtime_error("log " + file.string() + " leads outside the logs folder");
+    }
+    std::string text = read_whole_file(file, log_size_limit);
+    require_utf8(text, file.string());
+    return text;
+}
+
 } // namespace
 
 void save_log(const fs::path& data_dir, const json& body) {
@@ -93,17 +118,16 @@ void save_log(const fs::path& data_dir, const json& body) {
     replace_file_atomically(target, content);
 }
 
-void append_all_logs_json(std::string& out, const fs::path& data_dir) {
+std::vector<std::string> append_all_logs_json(std::string& out, const fs::path& data_dir) {
     const fs::path logs_root = data_dir / "logs";
     json_sink sink(out);
     sink.raw("{");
+    std::vector<std::string> left_out;
     std::error_code ec;
     if (!fs::is_directory(logs_root, ec)) {
         sink.raw("}");
-        return;
+        return left_out;
     }
-    // Links may point anywhere, e.g. when a sync tool brings them from another computer; a
-    // log is read only where it really lies inside the logs folder, as it is written.
     const fs::path real_root = fs::canonical(logs_root, ec);
     if (ec) {
         throw cannot_list(logs_root, ec);
@@ -116,16 +140,16 @@ void append_all_logs_json(std::string& out, const fs::path& data_dir) {
         if (!file.filename().string().ends_with(".md")) {
             continue;
         }
-        std::error_code unresolved;
-        if (const fs::path real = fs::canonical(file, unresolved);
-            !unresolved && !lies_inside(real, real_root)) {
+        // One log that can't be listed costs that log alone, never the others.
+        std::string name;
+        std::string text;
+        try {
+            name = member_name(file, logs_root);
+            text = read_log(file, real_root);
+        } catch (const std::runtime_error& error) {
+            left_out.emplace_back(error.what());
             continue;
         }
-        std::string text = read_whole_file(file, log_size_limit);
-        require_utf8(text, file.string());
-        // Member names are JSON text too; a name in another encoding can't be one.
-        const std::string name = "logs/" + file.lexically_relative(logs_root).generic_string();
-        require_utf8(name, "the name of " + file.string());
         sink.raw(first ? "" : ", ");
         first = false;
         sink.string(name);
@@ -136,6 +160,7 @@ void append_all_logs_json(std::string& out, const fs::path& data_dir) {
         throw cannot_list(logs_root, ec);
     }
     sink.raw("}");
+    return left_out;
 }
 
 } // namespace quillora

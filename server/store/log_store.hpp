@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace quillora {
 
@@ -19,8 +20,11 @@ inline constexpr std::size_t log_size_limit = 4 * 1024 * 1024;
 void save_log(const std::filesystem::path& data_dir, const nlohmann::ordered_json& body);
 
 // Appends a JSON object mapping each `.md` file's path relative to the data directory to
-// its text with line ends unified to LF. A log whose links lead out of the logs folder is
-// left out. Throws when a log can't be read or is not UTF-8.
-void append_all_logs_json(std::string& out, const std::filesystem::path& data_dir);
+// its text with line ends unified to LF. A log that can't be listed is left out: one whose
+// links lead out of the logs folder, that is no regular file, is larger than
+// log_size_limit, or whose name or text is not UTF-8. Returns why each was left out, each
+// text naming the file. Throws when the logs folder can't be listed.
+[[nodiscard]] std::vector<std::string> append_all_logs_json(std::string& out,
+                                                            const std::filesystem::path& data_dir);
 
 } // namespace quillora

@@ -219,25 +219,6 @@ TEST(Logs, LogWithTheLongestFileNameCanBeSaved) {
               (std::map<std::string, std::string>{{"logs/books/" + name, "long"}}));
 }
 
-TEST(Logs, UnreadableLogsGetNoAnswerButTheServerKeepsServing) {
-    server_process server;
-    const fs::path logs = server.data_dir() / "logs";
-    write_file(logs / "ok.md", "fine");
-    const auto expect_no_answer_then_recovery = [&](const fs::path& bad, const char* what) {
-        EXPECT_FALSE(get(server.port(), "/api/logs").answered) << what;
-        EXPECT_EQ(get(server.port(), "/api/books").status, 200) << what;
-        fs::remove_all(bad);
-        EXPECT_EQ(listed_logs(server), (std::map<std::string, std::string>{{"logs/ok.md", "fine"}}))
-            << what;
-    };
-    write_file(logs / "books/latin1.md", "Caf\xE9");
-    expect_no_answer_then_recovery(logs / "books/latin1.md", "content not UTF-8");
-    fs::create_directories(logs / "books/folder.md");
-    expect_no_answer_then_recovery(logs / "books/folder.md", "folder named like a log");
-    write_file(logs / "books/Caf\xE9.md", "name not UTF-8");
-    expect_no_answer_then_recovery(logs / "books/Caf\xE9.md", "name not UTF-8");
-}
-
 TEST(Logs, SymbolicLinksToFoldersAreNotWalked) {
     server_process server;
     const fs::path data = server.data_dir();

@@ -4,6 +4,7 @@
 #include "expected_answers.hpp"
 #include "server_process.hpp"
 #include "store/env_file.hpp"
+#include "store/log_store.hpp"
 #include "store/table_store.hpp"
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <sys/stat.h>
 
 namespace quillora::testing {
@@ -135,6 +137,53 @@ TEST(OddFiles, LogsWhoseRealPathLeavesTheLogsFolderAreNotListed) {
                                        {"logs/books/a.md", "a"},
                                        {"logs/alias.md", "a"},
                                    }));
+}
+
+// The lines of standard error that contain `text`.
+std::vector<std::string> lines_naming(const std::string& errors, const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(errors);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find(text) != std::string::npos) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+TEST(OddFiles, BadLogsAreLeftOutEachWithOneLineAndTheRestListed) {
+    server_process server;
+    const fs::path logs = server.data_dir() / "logs";
+    write_file(logs / "books/a.md", "a");
+    write_file(logs / "movies/b.md", "b");
+    write_file(server.data_dir().parent_path() / "outside.md", "outside");
+    const struct {
+        std::string name;
+        std::function<void(const fs::path&)> make;
+    } bad_logs[] = {
+        {"books/latin1.md", [](const fs::path& p) { write_file(p, "Caf\xE9"); }},
+        {"books/folder.md", [](const fs::path& p) { fs::create_directories(p); }},
+        {"books/fifo.md", make_fifo},
+        {"books/dangling.md", [](const fs::path& p) { fs::create_symlink("missing.md", p); }},
+        {"movies/zero.md", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        {"movies/big.md", [](const fs::path& p) { make_oversized(p, log_size_limit); }},
+        {"movies/out.md", [](const fs::path& p) { fs::create_symlink("../../../outside.md", p); }},
+        {"movies/Caf\xE9.md", [](const fs::path& p) { write_file(p, "name not UTF-8"); }},
+    };
+    for (const auto& bad : bad_logs) {
+        bad.make(logs / bad.name);
+    }
+
+    EXPECT_EQ(listed_logs(server), (std::map<std::string, std::string>{
+                                       {"logs/books/a.md", "a"},
+                                       {"logs/movies/b.md", "b"},
+                                   }));
+    const std::string errors = server.errors();
+    for (const auto& bad : bad_logs) {
+        const auto lines = lines_naming(errors, (logs / bad.name).string());
+        ASSERT_EQ(lines.size(), 1u) << bad.name << "\n" << errors;
+        EXPECT_NE(lines[0].find("] error: "), std::string::npos) << lines[0];
+    }
 }
 
 } // namespace
