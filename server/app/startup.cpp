@@ -8,6 +8,7 @@
 #include "paths/platform_paths.hpp"
 #include "paths/server_state.hpp"
 #include "relay/ai_relay.hpp"
+#include "store/temporary_files.hpp"
 
 #include <boost/asio/io_context.hpp>
 #include <cstdio>
@@ -52,6 +53,16 @@ server_state prepare_state(const command_line& options) {
     return state;
 }
 
+// A server killed while writing leaves its temporary file beside the file it replaced;
+// the folders it writes are cleared of them before it serves.
+void remove_leftover_temporary_files(const server_state& state) {
+    for (const fs::path& folder :
+         {state.data_dir, state.data_dir / "logs" / "books", state.data_dir / "logs" / "movies",
+          platform::bootstrap_file().parent_path()}) {
+        remove_temporary_files(folder);
+    }
+}
+
 // Answers of a few megabytes are built for every request. Returning their memory to the
 // system after each one would make the next request fault every page in anew, which costs
 // more than building the answer; so freed memory stays with the process for reuse.
@@ -71,6 +82,7 @@ int run_server(int argc, const char* const argv[]) {
     raise_open_file_limit();
     try {
         server_state state = prepare_state(*command.options);
+        remove_leftover_temporary_files(state);
         std::cout << "🍷 Quillora running at " << state.origin() << "\n"
                   << "📁 Data directory: " << state.data_dir.string() << std::endl;
 

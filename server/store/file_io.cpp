@@ -1,5 +1,7 @@
 #include "store/file_io.hpp"
 
+#include "store/temporary_files.hpp"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -24,17 +26,7 @@ class temporary_file {
 public:
     explicit temporary_file(const fs::path& target) {
         const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-        // The name adds a dot and a random suffix to the target's, so a target name near the
-        // system's limit of 255 bytes is shortened here, at a character boundary.
-        const std::string target_name = target.filename().string();
-        std::size_t keep = std::min(target_name.size(), max_name_length - 8);
-        while (keep > 0 && keep < target_name.size() &&
-               (static_cast<unsigned char>(target_name[keep]) & 0xC0) == 0x80) {
-            --keep;
-        }
-        std::string name = ".";
-        name.append(target_name, 0, keep).append(".XXXXXX");
-        name_ = (folder / name).string();
+        name_ = (folder / temporary_name_template(target.filename().string())).string();
         fd_ = ::mkstemp(name_.data());
         if (fd_ < 0) {
             fail("cannot create a temporary file for", target, errno);
@@ -63,8 +55,6 @@ public:
     void mark_renamed() { renamed_ = true; }
 
 private:
-    static constexpr std::size_t max_name_length = 255;
-
     std::string name_;
     int fd_ = -1;
     bool renamed_ = false;

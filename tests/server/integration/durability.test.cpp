@@ -1,9 +1,11 @@
 // A server killed at any instant of a table write leaves the table as it was before the
-// interrupted request or as it is after it, never anything in between.
+// interrupted request or as it is after it, never anything in between, and nothing that
+// outlives the next start.
 #include "data_files.hpp"
 #include "expected_answers.hpp"
 #include "server_process.hpp"
 #include "store/csv.hpp"
+#include "store/temporary_files.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -103,6 +105,18 @@ TEST(Durability, TableSurvivesKillsAtRandomMomentsOfItsRewrites) {
     RecordProperty("rows_added", added);
     RecordProperty("writes_done_but_unanswered", interrupted_writes);
 
+    // A kill may leave the temporary file of the interrupted write, under a name no reader
+    // takes for data; the next start removes it.
+    std::size_t temporary_files = 0;
+    for (const auto& entry : fs::directory_iterator(data_dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "books.csv") {
+            EXPECT_TRUE(is_temporary_name(name)) << name;
+            ++temporary_files;
+        }
+    }
+    RecordProperty("temporary_files_left", static_cast<int>(temporary_files));
+
     // The survivor is served as a whole table.
     server_options options;
     options.data_dir = data_dir;
@@ -110,6 +124,7 @@ TEST(Durability, TableSurvivesKillsAtRandomMomentsOfItsRewrites) {
     const http_reply reply = get(server.port(), "/api/books");
     EXPECT_EQ(reply.status, 200);
     EXPECT_EQ(std::count(reply.body.begin(), reply.body.end(), '{'), initial_rows + added);
+    EXPECT_EQ(snapshot(data_dir).size(), 1u);
 }
 
 } // namespace

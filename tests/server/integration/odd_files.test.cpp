@@ -3,6 +3,7 @@
 #include "data_files.hpp"
 #include "expected_answers.hpp"
 #include "server_process.hpp"
+#include "settings_files.hpp"
 #include "store/env_file.hpp"
 #include "store/log_store.hpp"
 #include "store/table_store.hpp"
@@ -184,6 +185,42 @@ TEST(OddFiles, BadLogsAreLeftOutEachWithOneLineAndTheRestListed) {
         ASSERT_EQ(lines.size(), 1u) << bad.name << "\n" << errors;
         EXPECT_NE(lines[0].find("] error: "), std::string::npos) << lines[0];
     }
+}
+
+TEST(OddFiles, LeftoverTemporaryFilesAreRemovedAtStartAndLookAlikesKept) {
+    const temporary_folder scratch;
+    const fs::path data = scratch.path() / "data";
+    const std::string leftovers[] = {
+        ".books.csv.quillora-tmp-AbC123",
+        ".movies.csv.quillora-tmp-000000",
+        ".env.quillora-tmp-zZ9yY8",
+        "logs/books/.12.md.quillora-tmp-x9Y8z7",
+        "logs/movies/.3.md.quillora-tmp-Qw3rTy",
+    };
+    const std::string look_alikes[] = {
+        "books.csv.quillora-tmp-AbC123", ".books.csv.quillora-tmp-AbC1234", ".books.csv.AbC123",
+        "logs/books/sub/.4.md.quillora-tmp-AbC123", // in a folder the server writes nothing to
+    };
+    for (const std::string& name : look_alikes) {
+        write_file(data / name, "kept");
+    }
+    fs::create_directories(data / "logs/movies");
+    // Only regular files are leftovers.
+    fs::create_directories(data / ".folder.quillora-tmp-AbC123");
+    fs::create_symlink("books.csv.quillora-tmp-AbC123", data / ".link.quillora-tmp-AbC123");
+    const auto expected = snapshot(data);
+    for (const std::string& name : leftovers) {
+        write_file(data / name, "partial");
+    }
+    server_options options;
+    options.data_dir = data;
+    const std::string support_leftover = ".config.quillora-tmp-AbC123";
+    options.prepare_home = [&](const fs::path& home) {
+        write_file(bootstrap_file_in(home).parent_path() / support_leftover, "partial");
+    };
+    server_process server(options);
+    EXPECT_EQ(snapshot(data), expected);
+    EXPECT_FALSE(fs::exists(bootstrap_file_in(server.home()).parent_path() / support_leftover));
 }
 
 } // namespace

@@ -1,0 +1,58 @@
+#include "store/temporary_files.hpp"
+
+#include <algorithm>
+
+namespace quillora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view marker = ".quillora-tmp-";
+constexpr std::string_view random_part = "XXXXXX";
+constexpr std::size_t max_name_length = 255;
+
+bool is_continuation_byte(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// The characters mkstemp puts in place of the Xs.
+bool is_random_character(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+} // namespace
+
+std::string temporary_name_template(std::string_view target_name) {
+    const std::size_t room = max_name_length - 1 - marker.size() - random_part.size();
+    std::size_t keep = std::min(target_name.size(), room);
+    while (keep > 0 && keep < target_name.size() && is_continuation_byte(target_name[keep])) {
+        --keep;
+    }
+    std::string name = ".";
+    name.append(target_name.substr(0, keep)).append(marker).append(random_part);
+    return name;
+}
+
+bool is_temporary_name(std::string_view file_name) {
+    const std::size_t shortest = 1 + 1 + marker.size() + random_part.size();
+    if (file_name.size() < shortest || !file_name.starts_with('.')) {
+        return false;
+    }
+    const std::size_t random_start = file_name.size() - random_part.size();
+    return file_name.substr(0, random_start).ends_with(marker) &&
+           std::all_of(file_name.begin() + random_start, file_name.end(), is_random_character);
+}
+
+void remove_temporary_files(const fs::path& folder) {
+    std::error_code ec;
+    for (fs::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec)) {
+        std::error_code ignored;
+        if (is_temporary_name(entry->path().filename().string()) &&
+            entry->symlink_status(ignored).type() == fs::file_type::regular) {
+            fs::remove(entry->path(), ignored);
+        }
+    }
+}
+
+} // namespace quillora
