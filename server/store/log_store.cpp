@@ -83,7 +83,8 @@ std::string member_name(const fs::path& file, const fs::path& logs_root) {
 }
 
 // The log's text, read only where it really lies inside the logs folder: links may point
-// anywhere, e.g. when a sync tool brings them from another computer.
+// anywhere, e.g. when a sync tool brings them from another computer. The resolved path is
+// the one read, so a link swapped in after the check is not followed.
 std::string read_log(const fs::path& file, const fs::path& real_logs_root) {
     std::error_code ec;
     const fs::path real = fs::canonical(file, ec);
@@ -93,8 +94,8 @@ std::string read_log(const fs::path& file, const fs::path& real_logs_root) {
     if (!lies_inside(real, real_logs_root)) {
         throw std::runtime_error("log " + file.string() + " leads outside the logs folder");
     }
-    std::string text = read_whole_file(file, log_size_limit);
-    require_utf8(text, file.string());
+    std::string text = read_whole_file(real, log_size_limit);
+    require_utf8(text, real.string());
     return text;
 }
 
