@@ -1,5 +1,6 @@
-// Files in the data directory that are not what they claim to be: FIFOs, links to devices,
-// oversized files. Each fails only the request that reads it; the server keeps serving.
+// Files in the data directory that are not what they claim to be: FIFOs, links to devices
+// or out of the logs folder, oversized files, logs that can't be read, and temporary files
+// left by a server that was killed. Each costs only the request that reads it, or nothing.
 #include "data_files.hpp"
 #include "expected_answers.hpp"
 #include "server_process.hpp"
