@@ -1,6 +1,7 @@
 #include "http/peer_check.hpp"
 
 #include <boost/beast/core/string.hpp>
+#include <utility>
 
 namespace quillora {
 
@@ -23,6 +24,16 @@ bool may_change_data(http::verb method) {
 }
 
 } // namespace
+
+std::optional<std::string> ambiguity_reason(const request_header& request) {
+    for (const auto& [field, name] :
+         {std::pair{http::field::host, "Host"}, std::pair{http::field::origin, "Origin"}}) {
+        if (request.count(field) > 1) {
+            return "request has more than one " + std::string(name) + " header";
+        }
+    }
+    return std::nullopt;
+}
 
 std::optional<std::string> refusal_reason(const request_header& request, unsigned short port) {
     const auto host = request.find(http::field::host);

@@ -3,6 +3,7 @@
 #include "http/api_routes.hpp"
 #include "http/peer_check.hpp"
 #include "http/static_files.hpp"
+#include "text/bounded_json.hpp"
 #include "text/json_text.hpp"
 
 #include <exception>
@@ -35,6 +36,11 @@ outcome answer_get(const request_header& request, const server_state& state) {
 
 outcome request_router::on_header(const request_header& request) {
     const std::string origin = state_.origin();
+    if (const auto reason = ambiguity_reason(request)) {
+        answer refusal = error_page(http::status::bad_request, *reason, origin);
+        refusal.note = "refused: " + *reason;
+        return refusal;
+    }
     if (const auto reason = refusal_reason(request, state_.port)) {
         answer refusal = error_page(http::status::forbidden, *reason, origin);
         refusal.note = "refused: " + *reason;
@@ -64,18 +70,23 @@ outcome request_router::on_header(const request_header& request) {
 
 void request_router::on_body(const request_header& request, std::string_view body,
                              std::function<void(outcome)> done) {
-    json parsed;
-    try {
-        parsed = json::parse(body);
-    } catch (const json::exception& error) {
-        done(no_answer{"POST " + std::string(request.target()) +
-                       ": body is not JSON: " + error.what()});
-        return;
-    }
     const auto api_answer = [origin = state_.origin()](const json& result, bool success) {
         return json_answer(success ? http::status::ok : http::status::internal_server_error,
                            to_json_text(result), origin);
     };
+    json parsed;
+    try {
+        parsed = parse_bounded_json(body);
+    } catch (const json::exception& error) {
+        done(no_answer{"POST " + std::string(request.target()) +
+                       ": body is not JSON: " + error.what()});
+        return;
+    } catch (const json_out_of_bounds& error) {
+        // Well-formed JSON that no page sends (nested too deep, a text too long, an object
+        // too wide): refused like any other body the handlers can't take.
+        done(api_answer(json{{"error", std::string("the request body ") + error.what()}}, false));
+        return;
+    }
     try {
         if (!parsed.is_object()) {
             throw std::runtime_error("request body must be a JSON object");

@@ -9,6 +9,8 @@
 #include <charconv>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace quillora {
 
@@ -57,6 +59,10 @@ ai_relay::~ai_relay() {
 void ai_relay::relay(const server_state& state, const json& body, completion done) {
     const env_table settings = load_env(state.env_file);
     const bool gemini = settings.get("AI_PROVIDER").value_or("gemini") == "gemini";
+    // Both keys in use, whichever provider is asked: a provider's text that echoes either of
+    // them (a reply, an error, a gateway's page) must not carry it into the page.
+    std::vector<std::string> keys{api_key(settings, "GEMINI_API_KEY"),
+                                  api_key(settings, "ANTHROPIC_API_KEY")};
     provider_call call;
     std::string (*read_answer)(const provider_answer&);
     if (gemini) {
@@ -77,20 +83,22 @@ void ai_relay::relay(const server_state& state, const json& body, completion don
     // The limit counts from the request's arrival, so that a request queued behind others
     // that wait for a stalled provider is not answered later than the limit either.
     const auto deadline = std::chrono::steady_clock::now() + settings_.time_limit;
-    boost::asio::post(workers_, [call = std::move(call), read_answer, done = std::move(done),
-                                 deadline, limit = settings_.time_limit,
+    boost::asio::post(workers_, [call = std::move(call), keys = std::move(keys), read_answer,
+                                 done = std::move(done), deadline, limit = settings_.time_limit,
                                  home = server_thread_]() mutable {
         json answer;
         bool success = false;
         try {
-            answer = json{{"content",
-                           json::array({json{{"text", read_answer(https_post(call, deadline))}}})}};
+            const std::string text = read_answer(https_post(call, deadline));
+            answer = json{{"content", json::array({json{{"text", without_secrets(text, keys)}}})}};
             success = true;
         } catch (const provider_timeout&) {
             answer = json{{"error", "the AI provider did not answer within " +
                                         std::to_string(limit.count()) + " seconds"}};
         } catch (const std::exception& error) {
-            answer = json{{"error", without_secret(error.what(), call.secret)}};
+            // Masked before it is shortened, so that no cut can leave part of a key.
+            answer =
+                json{{"error", shortened(without_secrets(error.what(), keys), error_text_bytes)}};
         }
         boost::asio::post(home, [done = std::move(done), answer = std::move(answer),
                                  success]() mutable { done(std::move(answer), success); });

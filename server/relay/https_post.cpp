@@ -16,15 +16,30 @@ struct list_deleter {
     void operator()(curl_slist* list) const { curl_library()->slist_free_all(list); }
 };
 
-std::size_t collect(char* data, std::size_t size, std::size_t count, void* sink) {
-    static_cast<std::string*>(sink)->append(data, size * count);
-    return size * count;
+// Keeps the answer's bytes up to `limit`. Beyond it the transfer stops: a flood is neither
+// read to its end nor kept.
+struct capped_sink {
+    provider_answer& answer;
+    std::size_t limit;
+};
+
+std::size_t collect(char* data, std::size_t size, std::size_t count, void* sink_pointer) {
+    capped_sink& sink = *static_cast<capped_sink*>(sink_pointer);
+    const std::size_t bytes = size * count;
+    const std::size_t room = sink.limit - sink.answer.body.size();
+    if (bytes > room) {
+        sink.answer.body.append(data, room);
+        sink.answer.cut_short = true;
+        return 0; // less than given: libcurl ends the transfer with CURLE_WRITE_ERROR
+    }
+    sink.answer.body.append(data, bytes);
+    return bytes;
 }
 
 } // namespace
 
 provider_answer https_post(const provider_call& call,
-                           std::chrono::steady_clock::time_point deadline) {
+                           std::chrono::steady_clock::time_point deadline, std::size_t body_limit) {
     const auto time_left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (time_left.count() <= 0) {
@@ -46,6 +61,7 @@ provider_answer https_post(const provider_call& call,
         headers.reset(grown);
     }
     provider_answer answer;
+    capped_sink sink{answer, body_limit};
     char error_text[CURL_ERROR_SIZE] = {};
     CURL* handle = easy.get();
     curl.easy_setopt(handle, CURLOPT_URL, call.url.c_str());
@@ -54,7 +70,7 @@ provider_answer https_post(const provider_call& call,
     curl.easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
                      static_cast<curl_off_t>(call.body.size()));
     curl.easy_setopt(handle, CURLOPT_WRITEFUNCTION, &collect);
-    curl.easy_setopt(handle, CURLOPT_WRITEDATA, &answer.body);
+    curl.easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
     curl.easy_setopt(handle, CURLOPT_ERRORBUFFER, error_text);
     curl.easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(time_left.count()));
     curl.easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 15L);
@@ -69,7 +85,7 @@ provider_answer https_post(const provider_call& call,
     if (result == CURLE_OPERATION_TIMEDOUT && connected_after > 0) {
         throw provider_timeout(without_secret(error_text, call.secret));
     }
-    if (result != CURLE_OK) {
+    if (result != CURLE_OK && !(result == CURLE_WRITE_ERROR && answer.cut_short)) {
         const std::string detail = error_text[0] != '\0' ? error_text : curl.easy_strerror(result);
         throw std::runtime_error(
             without_secret("cannot reach the AI provider: " + detail, call.secret));

@@ -1,8 +1,10 @@
 #include "relay/provider_calls.hpp"
 
+#include "text/bounded_json.hpp"
 #include "text/stored_text.hpp"
 #include "text/utf8.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string_view>
 
@@ -12,8 +14,24 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
+// The body as JSON, or null when it is not JSON or goes beyond the bounds of any real
+// answer (a body nested a million levels deep must not exhaust the stack).
 json parsed_or_null(const std::string& body) {
-    return json::parse(body, nullptr, /*allow_exceptions=*/false);
+    try {
+        return parse_bounded_json(body);
+    } catch (const json::exception&) {
+        return nullptr;
+    } catch (const json_out_of_bounds&) {
+        return nullptr;
+    }
+}
+
+// An answer of status 200 that was cut short can't be read, whatever its first bytes.
+void require_whole(const provider_answer& answer, const char* provider) {
+    if (answer.cut_short && answer.status == 200) {
+        throw std::runtime_error(std::string(provider) + "'s answer is longer than " +
+                                 std::to_string(provider_answer_bytes) + " bytes");
+    }
 }
 
 // A member's text, or "" when it is absent or not text: an error body of an unexpected
@@ -107,6 +125,7 @@ provider_call anthropic_call(const std::string& base_url, const std::string& key
 }
 
 std::string read_gemini_answer(const provider_answer& answer) {
+    require_whole(answer, "Gemini");
     const json body = parsed_or_null(answer.body);
     if (answer.status != 200) {
         fail_with_provider_error(answer, body, "Gemini error ");
@@ -146,6 +165,7 @@ std::string read_gemini_answer(const provider_answer& answer) {
 }
 
 std::string read_anthropic_answer(const provider_answer& answer) {
+    require_whole(answer, "Anthropic");
     const json body = parsed_or_null(answer.body);
     if (answer.status != 200) {
         fail_with_provider_error(answer, body, "Anthropic error ");
@@ -162,16 +182,57 @@ std::string read_anthropic_answer(const provider_answer& answer) {
 }
 
 std::string without_secret(std::string text, const std::string& secret) {
-    if (secret.empty()) {
+    return without_secrets(std::move(text), {secret});
+}
+
+std::string without_secrets(std::string text, std::vector<std::string> secrets) {
+    std::erase(secrets, std::string());
+    // Longest first: where two begin at the same place, the longer is masked whole.
+    std::sort(secrets.begin(), secrets.end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    const std::string mask = "[redacted]";
+    // One pass through the text, so that no mask is searched for another secret. `next`
+    // holds each secret's next place at or after `done`.
+    std::vector<std::size_t> next;
+    for (const std::string& secret : secrets) {
+        next.push_back(text.find(secret));
+    }
+    std::string out;
+    std::size_t done = 0;
+    for (;;) {
+        std::size_t first = std::string::npos;
+        std::size_t which = 0;
+        for (std::size_t i = 0; i < secrets.size(); ++i) {
+            if (next[i] != std::string::npos && next[i] < done) {
+                next[i] = text.find(secrets[i], done);
+            }
+            if (next[i] < first) {
+                first = next[i];
+                which = i;
+            }
+        }
+        if (first == std::string::npos) {
+            break;
+        }
+        out.append(text, done, first - done).append(mask);
+        done = first + secrets[which].size();
+    }
+    if (done == 0) {
         return text;
     }
-    const std::string mask = "[redacted]";
-    // The search goes on after the mask, which may itself contain the secret.
-    for (std::size_t at = text.find(secret); at != std::string::npos;
-         at = text.find(secret, at + mask.size())) {
-        text.replace(at, secret.size(), mask);
+    return out.append(text, done);
+}
+
+std::string shortened(std::string text, std::size_t bytes) {
+    if (text.size() <= bytes) {
+        return text;
     }
-    return text;
+    std::size_t cut = bytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+        --cut; // text[cut] continues a character that starts before it
+    }
+    text.resize(cut);
+    return text.append("\xE2\x80\xA6");
 }
 
 } // namespace quillora

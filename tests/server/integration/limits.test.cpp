@@ -77,9 +77,11 @@ TEST_F(Limits, BodyUpToTheLimitIsReadAndParsed) {
         EXPECT_EQ(reply.status, 500) << size;
         EXPECT_EQ(reply.body, R"({"error": "request body must be a JSON object"})") << size;
     }
-    // And a real change carried in a body above a megabyte goes through.
-    const std::string book = R"({"book": {"title": "Long", "id": "9", "summary_path": ")" +
-                             std::string(1536 * 1024, 'a') + R"("}, "action": "add"})";
+    // And a real change carried in a body above a megabyte goes through (each of its values
+    // within the 1 MiB a stored value may have).
+    const std::string book = R"({"book": {"title": "Long", "id": "9", "author": ")" +
+                             std::string(768 * 1024, 'b') + R"(", "summary_path": ")" +
+                             std::string(768 * 1024, 'a') + R"("}, "action": "add"})";
     EXPECT_EQ(post(server_.port(), "/api/books", book).body, R"({"success": true})");
     EXPECT_NE(read_file(server_.data_dir() / "books.csv").find("Long"), std::string::npos);
 }

@@ -1,5 +1,6 @@
 #include "stand_in_provider.hpp"
 
+#include <algorithm>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/io_context.hpp>
@@ -82,6 +83,56 @@ scripted_answer never_answering() {
     return answer;
 }
 
+scripted_answer gemini_echoing_key(const std::string& text, int status) {
+    scripted_answer answer;
+    if (status == 200) {
+        answer = gemini_success(text);
+    } else {
+        const json body{
+            {"error", json{{"code", status}, {"message", text}, {"status", "INVALID_ARGUMENT"}}}};
+        answer = {status, body.dump()};
+    }
+    answer.echo_key = true;
+    return answer;
+}
+
+scripted_answer anthropic_echoing_key(const std::string& text, int status) {
+    scripted_answer answer;
+    if (status == 200) {
+        answer = anthropic_success(text);
+    } else {
+        const json body{{"type", "error"},
+                        {"error", json{{"type", "invalid_request_error"}, {"message", text}}}};
+        answer = {status, body.dump()};
+    }
+    answer.echo_key = true;
+    return answer;
+}
+
+scripted_answer flood(int status, std::size_t bytes) {
+    const std::string start = "<html><body><h1>Bad gateway</h1><p>";
+    const std::string end = "</p></body></html>";
+    std::string body = start;
+    body.resize(std::max(bytes, start.size() + end.size()) - end.size(), 'x');
+    body += end;
+    return {status, std::move(body), "text/html"};
+}
+
+namespace {
+
+std::string with_key(std::string body, const recorded_request& request) {
+    std::string key = request.header("x-goog-api-key");
+    key = key.empty() ? request.header("x-api-key") : key;
+    const std::string mark = "{key}";
+    for (std::size_t at = body.find(mark); at != std::string::npos;
+         at = body.find(mark, at + key.size())) {
+        body.replace(at, mark.size(), key);
+    }
+    return body;
+}
+
+} // namespace
+
 struct stand_in_provider::state {
     // Declared first so that it goes last: the connections it still holds close with it.
     asio::io_context io;
@@ -127,7 +178,11 @@ struct stand_in_provider::state {
                 seen.headers.emplace_back(std::string(field.name_string()),
                                           std::string(field.value()));
             }
-            const scripted_answer answer = record(std::move(seen));
+            const recorded_request copy = seen;
+            scripted_answer answer = record(std::move(seen));
+            if (answer.echo_key) {
+                answer.body = with_key(std::move(answer.body), copy);
+            }
             asio::steady_timer wait(io);
             if (answer.never_answer) {
                 wait.expires_at(asio::steady_timer::time_point::max());
