@@ -3,12 +3,14 @@
 // target on its first line and the body after it.
 //
 // Whatever a body did, the journal must still read: every GET route answers JSON, and so
-// does the POST itself.
+// does the POST itself. An entry added to a table reads back as it was stored.
 #include "answer_bytes.hpp"
 #include "fuzz_check.hpp"
 #include "http/api_routes.hpp"
 #include "paths/data_dir.hpp"
 #include "scratch_router.hpp"
+#include "store/table_store.hpp"
+#include "text/stored_text.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -53,16 +55,50 @@ bool names_folder_outside(std::string_view body, const fs::path& root) {
     return std::find(folder_at, folder.end(), fs::path("..")) != folder.end();
 }
 
-void require_journal_readable(const server_state& state) {
-    for (const std::string_view target :
-         {"/api/books", "/api/movies", "/api/logs", "/api/config"}) {
-        std::string text;
-        try {
-            text = find_get_route(target)(state);
-        } catch (const std::exception& error) {
-            fuzz::require(false, std::string(target) + " no longer reads: " + error.what());
+// A GET route's answer, which must be JSON whatever the POST before it did.
+json read_route(std::string_view target, const server_state& state) {
+    std::string text;
+    try {
+        text = find_get_route(target)(state);
+    } catch (const std::exception& error) {
+        fuzz::require(false, std::string(target) + " no longer reads: " + error.what());
+    }
+    json parsed = json::parse(text, nullptr, false);
+    fuzz::require(!parsed.is_discarded(), std::string(target) + " answers no JSON");
+    return parsed;
+}
+
+// Line ends as the table files read them back: CR LF and a lone CR as LF.
+std::string with_lf_line_ends(std::string text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            out += '\n';
+            i += i + 1 < text.size() && text[i + 1] == '\n';
+        } else {
+            out += text[i];
         }
-        fuzz::require(json::accept(text), std::string(target) + " answers no JSON");
+    }
+    return out;
+}
+
+// An entry added to a table reads back as its first row, every field as it was stored.
+void require_added_entry_kept(const table_kind& kind, std::string_view target,
+                              std::string_view body, const server_state& state) {
+    const json parsed = json::parse(body, nullptr, false);
+    const auto entry = parsed.find(kind.entry_member);
+    const auto action = parsed.find("action");
+    if (entry == parsed.end() || !entry->is_object() ||
+        (action != parsed.end() && *action != "add")) {
+        return;
+    }
+    const json rows = read_route(target, state);
+    fuzz::require(rows.is_array() && !rows.empty(), "an added entry is missing");
+    for (const std::string_view field : kind.fields) {
+        const auto value = entry->find(field);
+        const std::string stored = value == entry->end() ? "" : stored_text(*value);
+        fuzz::require(rows.front().value(field, json()) == with_lf_line_ends(stored),
+                      "field " + std::string(field) + " of an added entry reads back changed");
     }
 }
 
@@ -93,10 +129,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fixture.router().on_body(request.base(), body,
                              [&result](outcome reached) { result = std::move(reached); });
     fuzz::require(result.has_value(), "a POST got no outcome at once");
-    if (auto* reply = std::get_if<answer>(&*result)) {
+    auto* reply = std::get_if<answer>(&*result);
+    if (reply != nullptr) {
         const std::string bytes = fuzz::answer_bytes(reply->message);
         fuzz::require(json::accept(fuzz::answer_body(bytes)), "a POST answers no JSON");
     }
-    require_journal_readable(fixture.state());
+    for (const std::string_view route : {"/api/books", "/api/movies", "/api/logs", "/api/config"}) {
+        read_route(route, fixture.state());
+    }
+    if (reply != nullptr && reply->status == http::status::ok) {
+        for (const table_kind* kind : {&books_table, &movies_table}) {
+            if (target == "/api/" + std::string(kind->list_member)) {
+                require_added_entry_kept(*kind, target, body, fixture.state());
+            }
+        }
+    }
     return 0;
 }
