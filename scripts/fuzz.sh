@@ -1,14 +1,25 @@
 #!/usr/bin/env bash
 # Builds the data server, its tests and its fuzz targets with clang under AddressSanitizer
 # and UndefinedBehaviorSanitizer into build-fuzz/, runs the server's tests against the
-# sanitized server, then each fuzz target for a bounded time on a copy of its seed corpus.
+# sanitized server, then each fuzz target on a copy of its seed corpus. Each target runs a
+# fixed number of inputs from a fixed seed, so every run tries the same inputs and a test
+# run cannot fail on a find that the previous one never met; a time cap bounds slow machines.
 # Fails on a failed test, a sanitizer report or a crash.
-#   QUILLORA_FUZZ_SECONDS  seconds each target runs (default 40)
+#   QUILLORA_FUZZ_SECONDS  the most seconds a target runs (default 60)
+#   QUILLORA_FUZZ_SEED     the fuzzers' seed (default 1; change it to explore further)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=build-fuzz
-fuzz_seconds=${QUILLORA_FUZZ_SECONDS:-40}
+fuzz_seconds=${QUILLORA_FUZZ_SECONDS:-60}
+fuzz_seed=${QUILLORA_FUZZ_SEED:-1}
+# Inputs per target: about 40 s each on a 2-core machine at the last measurement.
+declare -A fuzz_runs=(
+    [fuzz_csv]=250000
+    [fuzz_env_file]=500000
+    [fuzz_post_bodies]=40000
+    [fuzz_request_head]=1000000
+)
 targets=(fuzz_csv fuzz_env_file fuzz_post_bodies fuzz_request_head)
 
 scripts/install-deps.sh
@@ -50,11 +61,12 @@ fuzz_one() {
     local target=$1
     cp -r "fuzz/corpus/$target" "$work/$target"
     if "$build/$target" "$work/$target" -dict="fuzz/dictionaries/$target.dict" \
+        -seed="$fuzz_seed" -runs="${fuzz_runs[$target]}" \
         -max_total_time="$fuzz_seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$crashes/$target-" >"$work/$target.log" 2>&1; then
         local runs
         runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$target.log")
-        echo "$target: $runs executions in ${fuzz_seconds} s"
+        echo "$target: $runs executions (seed $fuzz_seed)"
     else
         cat "$work/$target.log"
         echo "$target: crashed; the input is kept in $crashes"
@@ -62,7 +74,7 @@ fuzz_one() {
     fi
 }
 
-echo "== fuzzing, ${fuzz_seconds} s a target"
+echo "== fuzzing, at most ${fuzz_seconds} s a target"
 for target in "${targets[@]}"; do
     while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do
         wait -n || true

@@ -10,6 +10,9 @@ packages=(
   nlohmann-json3-dev
   libcurl4-openssl-dev
   libgtest-dev
+  # The data server's fuzz targets: clang with libFuzzer and the sanitizers' runtimes.
+  clang
+  libclang-rt-14-dev
   # The desktop shell, and its end-to-end tests on a virtual display.
   libgtk-3-dev
   libwebkit2gtk-4.1-dev
