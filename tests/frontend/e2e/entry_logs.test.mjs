@@ -6,7 +6,7 @@ import { mkdirSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { keepScreenshot } from '../support/browser.mjs';
-import { field, saveEdit } from '../support/entry_dialog.mjs';
+import { field, plainLog, saveEdit } from '../support/entry_dialog.mjs';
 import { GEMINI_SETTINGS, withGeminiJournal } from '../support/journal.mjs';
 import { BOOK_HEADER } from '../support/journal_server.mjs';
 
@@ -242,7 +242,7 @@ test('a reaction that could not be written can be written later from the detail 
     const expected = placeholder.replace(/\(Could not generate reaction\)$/, 'Written at last.');
     assert.equal(server.readData('logs/books/dune.md'), expected, 'the new reaction, every other byte kept');
     assert.match(gemini.prompts[0], /\nNotes: Spice\.\n## Worms\n\n## Reaction\nmine\n/);
-    assert.match(await page.locator('.markdown-content').textContent(), /\nWritten at last\.$/);
+    assert.match(await plainLog(page), /\nWritten at last\.$/);
     assert.equal(await write.count(), 0, 'no button once the reaction is there');
     assert.equal(await error.count(), 0);
     await page.click('text=Edit');

@@ -4,6 +4,7 @@ import assert from 'node:assert/strict';
 import { readdirSync } from 'node:fs';
 import { describe, test } from 'node:test';
 import { keepScreenshot } from '../support/browser.mjs';
+import { plainLog } from '../support/entry_dialog.mjs';
 import { withJournal } from '../support/journal.mjs';
 import { BOOK_HEADER, MOVIE_HEADER } from '../support/journal_server.mjs';
 import { recordSettingsSends } from '../support/settings_sends.mjs';
@@ -37,10 +38,7 @@ test('empty tables show the sample journal without writing it to the data server
     await keepScreenshot(page, 'frame-samples');
 
     await page.locator('.media-card').first().click();
-    assert.match(
-      await page.locator('.markdown-content').textContent(),
-      /^# The Brothers Karamazov – .+\n- Finished: 2025-12-15\n- Rating: 5\/5\n/,
-    );
+    assert.match(await plainLog(page), /^# The Brothers Karamazov – .+\n- Finished: 2025-12-15\n- Rating: 5\/5\n/);
     await page.click('.modal-close');
     const logs = await page.evaluate(() => JSON.parse(localStorage.getItem('quillora_logs')));
     assert.deepEqual(logs, {}, 'the sample logs are drawn, never mirrored');

@@ -13,3 +13,9 @@ export async function saveEdit(page) {
   await page.click('text=Save & Refresh');
   await page.locator('.modal-footer .btn-primary', { hasText: /^Edit$/ }).waitFor();
 }
+
+// The open detail dialog's log exactly as stored: its plain-text view.
+export async function plainLog(page) {
+  await page.click('.log-view-toggle button:has-text("Plain text")');
+  return page.locator('.log-plain').textContent();
+}

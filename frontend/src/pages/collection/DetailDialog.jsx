@@ -5,6 +5,7 @@ import { formatDate } from '../../lib/dates.js';
 import { isPresent } from './entryForm.js';
 import { TextField } from '../../components/TextField.jsx';
 import { CreatorAndYear, NotesField, RatingField } from './EntryFields.jsx';
+import { LogSection } from './LogSection.jsx';
 import { offersReaction, ReactionLater } from './ReactionLater.jsx';
 
 function EntryView({ kind, entry, log, dialogs }) {
@@ -26,12 +27,7 @@ function EntryView({ kind, entry, log, dialogs }) {
         </div>
       </div>
       {offersReaction(entry, log) && <ReactionLater work={dialogs.reactionWork} onWrite={dialogs.askReaction} />}
-      {log && (
-        <div className="detail-section">
-          <h4 className="detail-section-title">Your Log</h4>
-          <div className="markdown-content">{log}</div>
-        </div>
-      )}
+      {log && <LogSection log={log} />}
     </>
   );
 }
