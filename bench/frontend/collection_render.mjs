@@ -1,6 +1,7 @@
 // Measures the books page with a large journal in headless Chromium: the first render of the
-// page with 5,000 books loaded, one keystroke in the search box until the grid shows its
-// result, and the switch to the table view.
+// page with 5,000 books loaded, each with a log of a few hundred words of notes and reaction,
+// two keystrokes in the search box (which looks through the logs too) until the grid shows
+// their result, and the switch to the table view.
 // Usage: QUILLORA_PAGE_DIR=DIR QUILLORA_SERVER=PATH node bench/frontend/collection_render.mjs [--runs N] [--books N]
 import { availableParallelism, cpus, loadavg } from 'node:os';
 import { parseArgs } from 'node:util';
@@ -8,7 +9,11 @@ import { launchBrowser } from '../../tests/frontend/support/browser.mjs';
 import { BOOK_HEADER, MOVIE_HEADER, startJournalServer } from '../../tests/frontend/support/journal_server.mjs';
 
 const TARGETS = { pageSwitch: 400, keystroke: 100 };
-const SEARCH_KEY = 'q';
+// Found in about one log in ten only, so each keystroke reads nearly every text to its end.
+const SEARCH_KEYS = ['z', 'e'];
+const RARE_WORD = 'zeppelin';
+const NOTES_WORDS = [180, 280];
+const REACTION_WORDS = [120, 200];
 
 const WORDS = [
   'silent',
@@ -32,6 +37,16 @@ const WORDS = [
   'meadow',
   'tide',
 ];
+// Ordinary words for the notes and reactions; none holds a "z".
+const PROSE = (
+  'the a of and to in it was that with as for his her on at by this had not but from they ' +
+  'were be are one all would there their what so up out if about who which when them then ' +
+  'she he could into time story chapter ending character voice pages slow quiet quite ' +
+  'question moving felt read again later friend years wrote scene world light dark long ' +
+  'small city sea house letter mother father child war love loss memory hope fear truth ' +
+  'strange beautiful careful patient angry tender funny brutal honest vivid plain dense ' +
+  'remember noticed liked hated wanted missed finished started kept thought understood'
+).split(' ');
 const NAMES = [
   'Ada Park',
   'Milan Kral',
@@ -43,12 +58,23 @@ const NAMES = [
   'Lev Orlov',
 ];
 
-// A deterministic journal: titles of two or three words, eight authors, dates over ten years.
+// A deterministic journal: titles of two or three words, eight authors, dates over ten years,
+// and for each book notes and a reaction of a few hundred words.
 function bookRows(count) {
   let seed = 7;
   const next = (modulo) => {
     seed = (Math.imul(seed, 1664525) + 1013904223) >>> 0;
     return (seed >>> 8) % modulo;
+  };
+  const prose = ([least, most]) => {
+    const word = () => (next(4000) === 0 ? RARE_WORD : PROSE[next(PROSE.length)]);
+    const words = Array.from({ length: least + next(most - least) }, word);
+    const sentences = [];
+    for (let start = 0; start < words.length; start += 8 + next(10)) {
+      const sentence = words.slice(start, start + 8 + next(10)).join(' ');
+      sentences.push(`${sentence[0].toUpperCase()}${sentence.slice(1)}.`);
+    }
+    return sentences.join(' ');
   };
   const rows = [];
   for (let index = 0; index < count; index += 1) {
@@ -61,6 +87,10 @@ function bookRows(count) {
       year: 1900 + next(125),
       rating: 1 + next(5),
       day,
+      recommendedBy: index % 3 ? '' : 'Friend',
+      logPath: `logs/books/book_${index}.md`,
+      notes: prose(NOTES_WORDS),
+      reaction: prose(REACTION_WORDS),
     });
   }
   return rows;
@@ -70,9 +100,25 @@ function csv(rows) {
   return rows
     .map(
       (row, index) =>
-        `${row.title},${row.author},${row.year},${row.rating},${row.day},${index % 3 ? '' : 'Friend'},id${index},\r\n`,
+        `${row.title},${row.author},${row.year},${row.rating},${row.day},${row.recommendedBy},id${index},${row.logPath}\r\n`,
     )
     .join('');
+}
+
+// Each book's log as the page writes it.
+function logFiles(rows) {
+  const log = (row) =>
+    `# ${row.title} – ${row.author}\n- Finished: ${row.day}\n- Rating: ${row.rating}/5\n\n## Notes\n${row.notes}\n\n` +
+    `## Reaction\n${row.reaction}`;
+  return Object.fromEntries(rows.map((row) => [row.logPath, log(row)]));
+}
+
+// How many books the search finds for `needle`, by the page's rule: title, author, recommended
+// by, notes and reaction.
+function matches(rows, needle) {
+  return rows.filter((row) =>
+    [row.title, row.author, row.recommendedBy, row.notes, row.reaction].join('\n').toLowerCase().includes(needle),
+  ).length;
 }
 
 // Installed before the page's scripts: `__arm` waits for the next event of a type, then for the
@@ -118,7 +164,7 @@ async function timed(page, armed, act) {
   return page.evaluate(() => window.__elapsed);
 }
 
-async function measureRun(browser, url, count, searchCount) {
+async function measureRun(browser, url, count, searchCounts) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
   try {
     await context.addInitScript(installRecorder);
@@ -137,18 +183,20 @@ async function measureRun(browser, url, count, searchCount) {
     await page.waitForTimeout(500);
 
     await page.focus('.search-input');
-    const keystroke = await timed(
-      page,
-      { eventType: 'keydown', selector: '.results-count', text: `${searchCount} books` },
-      () => page.keyboard.press(SEARCH_KEY),
-    );
+    const keystrokes = [];
+    for (const [index, key] of SEARCH_KEYS.entries()) {
+      const text = `${searchCounts[index]} books`;
+      keystrokes.push(
+        await timed(page, { eventType: 'keydown', selector: '.results-count', text }, () => page.keyboard.press(key)),
+      );
+    }
     await page.fill('.search-input', '');
     await page.waitForTimeout(300);
 
     const table = await timed(page, { eventType: 'click', selector: '.media-table th.sorted', text: 'Finished▼' }, () =>
       page.click('.view-toggle button:has-text("☰")'),
     );
-    return { load, cards, pageSwitch, keystroke, table };
+    return { load, cards, pageSwitch, firstKey: keystrokes[0], secondKey: keystrokes[1], table };
   } finally {
     await context.close();
   }
@@ -167,17 +215,23 @@ async function main() {
   });
   const runs = Number(values.runs);
   const rows = bookRows(Number(values.books));
-  const searchCount = rows.filter((row) => `${row.title}|${row.author}`.toLowerCase().includes(SEARCH_KEY)).length;
+  const typed = SEARCH_KEYS.map((key, index) => SEARCH_KEYS.slice(0, index + 1).join(''));
+  const searchCounts = typed.map((needle) => matches(rows, needle));
 
   const server = await startJournalServer({
-    files: { 'books.csv': BOOK_HEADER + csv(rows), 'movies.csv': MOVIE_HEADER, '.env': 'USER_NAME=Bench\n' },
+    files: {
+      'books.csv': BOOK_HEADER + csv(rows),
+      'movies.csv': MOVIE_HEADER,
+      '.env': 'USER_NAME=Bench\n',
+      ...logFiles(rows),
+    },
   });
   const browser = await launchBrowser();
   const results = [];
   try {
-    await measureRun(browser, server.url, rows.length, searchCount);
+    await measureRun(browser, server.url, rows.length, searchCounts);
     for (let run = 0; run < runs; run += 1)
-      results.push(await measureRun(browser, server.url, rows.length, searchCount));
+      results.push(await measureRun(browser, server.url, rows.length, searchCounts));
   } finally {
     await browser.close();
     await server.stop();
@@ -188,20 +242,17 @@ async function main() {
     const verdict = target === undefined ? '' : ` | <= ${target} ms: ${median <= target ? 'met' : 'MISSED'}`;
     return `| ${label} | ${ms(median)} | ${ms(min)} | ${ms(max)}${verdict} |`;
   };
-  console.log(`# Books page with ${rows.length} books (${runs} runs, a new browser context each)`);
+  console.log(`# Books page with ${rows.length} books and their logs (${runs} runs, a new browser context each)`);
   console.log(`machine: ${cpus()[0].model}, ${availableParallelism()} cores, load ${loadavg()[0].toFixed(2)}`);
   console.log('');
   console.log('| Step | median | min | max | target |');
   console.log('|---|---|---|---|---|');
-  console.log(line('page load to the first grid (fetch and parse of 5,000 rows included)', 'load'));
+  console.log(line(`page load to the first grid (fetch and parse of ${rows.length} rows and logs included)`, 'load'));
   console.log(line('first render of the Books page (switch from Calendar)', 'pageSwitch', TARGETS.pageSwitch));
-  console.log(
-    line(
-      `one keystroke ("${SEARCH_KEY}", ${searchCount} matches) until the grid shows it`,
-      'keystroke',
-      TARGETS.keystroke,
-    ),
-  );
+  const keystroke = (index, key, what) =>
+    line(`${what} keystroke ("${typed[index]}", ${searchCounts[index]} matches) until the grid shows it`, key, TARGETS.keystroke);
+  console.log(keystroke(0, 'firstKey', 'first'));
+  console.log(keystroke(1, 'secondKey', 'second'));
   console.log(line('switch to the table view', 'table'));
   console.log('');
   console.log(`cards drawn at first: ${results[0].cards} of ${rows.length}; the rest as the page scrolls near them`);

@@ -84,6 +84,40 @@ describe('visibleList', () => {
   });
 });
 
+describe('the search looks through notes, reaction and recommended by', () => {
+  const log = (title, notes, reaction) =>
+    `# ${title} – A\n- Finished: 2024-01-01\n- Rating: 4/5\n\n## Notes\n${notes}\n\n## Reaction\n${reaction}`;
+  const LOGS = {
+    'logs/books/a.md': log('Arrakis', 'Spice and Sandworms.', 'You admired the ecology.'),
+    'logs/books/b.md': log('Emma', '(none)', 'A comedy of MANNERS.'),
+    'logs/books/gone.md': log('Gone', 'lighthouse', 'x'),
+  };
+  const list = [
+    { id: 'a', title: 'Arrakis', author: 'A', summary_path: 'logs/books/a.md', date_finished: '2024-03-01' },
+    { id: 'b', title: 'Emma', author: 'A', recommended_by: 'Aunt Lighthouse', summary_path: 'logs/books/b.md' },
+    { id: 'c', title: 'Persuasion', author: 'A', summary_path: 'logs/books/missing.md', date_finished: '2023-01-01' },
+    { id: 'd', title: 'Dune', author: 'A', date_finished: '2022-01-01' },
+  ];
+  const found = (search, logs = LOGS) => ids(visibleList(list, BOOKS, { ...BROWSING, search }, logs));
+  const cases = [
+    ['a word only in the notes', 'sandworms', 'a'],
+    ['a word only in the reaction, in any case', 'manners', 'b'],
+    ['a word only in recommended by; another entry’s unused log counts for nothing', 'lighthouse', 'b'],
+    ['the title matches once, though the log’s headline repeats it', 'arrakis', 'a'],
+    ['a word of the headline only, not of title or notes, finds nothing', 'finished', ''],
+    ['the template’s "(none)" is no note', 'none', ''],
+    ['an entry whose log is missing matches by its row', 'persuasion', 'c'],
+    ['so does an entry without a log', 'dune', 'd'],
+  ];
+  for (const [name, search, expected] of cases) test(name, () => assert.equal(found(search), expected));
+
+  test('new logs for the same list are searched anew', () => {
+    assert.equal(found('sandworms'), 'a');
+    assert.equal(found('sandworms', { 'logs/books/b.md': log('Emma', 'Sandworms again', '') }), 'b');
+    assert.equal(ids(visibleList(list, BOOKS, { ...BROWSING, search: 'sandworms' })), '', 'no logs, only rows');
+  });
+});
+
 test('dateKey reads calendar dates; empty and unreadable dates count as 1970-01-01', () => {
   assert.deepEqual(
     ['2024-03-01', '1969-07-20', '', null, 'soon', '2024/03/05'].map(dateKey),

@@ -1,4 +1,4 @@
-import { useMemo, useState } from 'react';
+import { useEffect, useMemo, useState } from 'react';
 import { useApp } from '../../app/AppContext.js';
 import { EmptyState } from '../../components/EmptyState.jsx';
 import { PageSkeleton } from '../../components/PageSkeleton.jsx';
@@ -9,6 +9,7 @@ import { DetailDialog } from './DetailDialog.jsx';
 import { MediaGrid } from './MediaGrid.jsx';
 import { MediaTable } from './MediaTable.jsx';
 import { SampleBanner } from './SampleBanner.jsx';
+import { prepareSearchTexts } from './searchTexts.js';
 import { StatsRow } from './StatsRow.jsx';
 import { useCollection } from './useCollection.js';
 import { useEntryDialogs } from './useEntryDialogs.js';
@@ -55,12 +56,14 @@ export function CollectionPage({ kind }) {
     tableSortDir: 'desc',
   });
   const dialogs = useEntryDialogs(kind, app);
+  // The search's texts are made while the page waits for the first keystroke.
+  useEffect(() => prepareSearchTexts(shown, kind.creatorField, shownLogs), [shown, kind, shownLogs]);
 
   const browsing = { ...listOptions, viewMode };
   const { search, ratingFilter, sort, tableSort, tableSortDir } = listOptions;
   const filtered = useMemo(
-    () => visibleList(shown, kind, { search, ratingFilter, sort, viewMode, tableSort, tableSortDir }),
-    [shown, kind, search, ratingFilter, sort, viewMode, tableSort, tableSortDir],
+    () => visibleList(shown, kind, { search, ratingFilter, sort, viewMode, tableSort, tableSortDir }, shownLogs),
+    [shown, shownLogs, kind, search, ratingFilter, sort, viewMode, tableSort, tableSortDir],
   );
   const change = ({ viewMode: view, ...changes }) => {
     if (view) setViewMode(view);

@@ -1,6 +1,7 @@
 // The entries a collection page shows: search, rating chip and order, for the grid or the table.
 import { isRated, ratingToNumber } from '../../lib/ratings.js';
 import { tableColumns } from './collectionKinds.js';
+import { searchTexts } from './searchTexts.js';
 
 const EPOCH = 19700101;
 const CALENDAR_DATE = /^(\d{4})-(\d{2})-(\d{2})/;
@@ -46,26 +47,13 @@ const GRID_ORDERS = {
   title: () => ['title', 'text', 'asc'],
 };
 
-// Lower-cased titles and creators, made once per list rather than on every keystroke.
-const searchTexts = new WeakMap();
-
-function lowerCased(entries, creatorField) {
-  const known = searchTexts.get(entries);
-  if (known?.creatorField === creatorField) return known.texts;
-  const texts = entries.map((entry) => [
-    textKey(entry.title).toLowerCase(),
-    textKey(entry[creatorField]).toLowerCase(),
-  ]);
-  searchTexts.set(entries, { creatorField, texts });
-  return texts;
-}
-
-export function visibleList(entries, kind, { search, ratingFilter, sort, viewMode, tableSort, tableSortDir }) {
+// `logs`: the logs map, by path, in which the search finds each entry's notes and reaction.
+export function visibleList(entries, kind, { search, ratingFilter, sort, viewMode, tableSort, tableSortDir }, logs) {
   let list = entries;
   if (search) {
     const needle = search.toLowerCase();
-    const texts = lowerCased(entries, kind.creatorField);
-    list = list.filter((entry, index) => texts[index][0].includes(needle) || texts[index][1].includes(needle));
+    const texts = searchTexts(entries, kind.creatorField, logs);
+    list = list.filter((entry, index) => texts[index].includes(needle));
   }
   if (ratingFilter) list = list.filter((entry) => Number(entry.my_rating) === ratingFilter);
   if (viewMode === 'table') {
