@@ -1,17 +1,22 @@
 import { useState } from 'react';
 import { Toast } from '../components/Toast.jsx';
+import { EntryRequestContext, useEntryRequestState } from './entryRequest.js';
 import { pageComponent } from './navigation.js';
 import { Sidebar } from './Sidebar.jsx';
 
-// Sidebar, the current page (created anew on every switch) and the toast column.
+// Sidebar, the current page (created anew on every switch, and told which entry another page
+// asked to open) and the toast column.
 export function AppFrame({ toasts, removeToast, status }) {
   const [page, setPage] = useState('books');
+  const entryRequest = useEntryRequestState(setPage);
   const Page = pageComponent(page);
   return (
     <div className="app">
       <Sidebar page={page} onNavigate={setPage} status={status} />
       <main className="main">
-        <Page key={page} />
+        <EntryRequestContext.Provider value={entryRequest}>
+          <Page key={page} />
+        </EntryRequestContext.Provider>
       </main>
       <div className="toast-container">
         {toasts.map((toast) => (

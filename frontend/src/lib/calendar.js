@@ -29,33 +29,35 @@ function mondayIndex(number) {
   return (new Date(number * DAY_MS).getUTCDay() + 6) % 7;
 }
 
-// Counts one more book or movie under the key of a map of { books, movies } counts.
-function countUnder(table, key, kind) {
+// Counts one more book or movie under the key of a map of { books, movies, entries } and keeps
+// the entry's { type, id, title } in `entries`, for the titles a cell lists.
+function countUnder(table, key, kind, entry) {
   let counts = table.get(key);
   if (!counts) {
-    counts = { books: 0, movies: 0 };
+    counts = { books: 0, movies: 0, entries: [] };
     table.set(key, counts);
   }
   counts[kind] += 1;
+  counts.entries.push(entry);
 }
 
-// Calls visit(text, date, kind) for every book and movie whose date names a day; an empty date
-// or one written another way counts nowhere.
+// Calls visit(text, date, kind, entry) for every book and movie whose date names a day, books
+// first, each in list order; an empty date or one written another way counts nowhere.
 function forEachDated(books, movies, visit) {
-  const visitAll = (entries, field, kind) => {
+  const visitAll = (entries, field, kind, type) => {
     for (const entry of entries) {
       const date = parseCalendarDate(entry[field]);
-      if (date) visit(entry[field], date, kind);
+      if (date) visit(entry[field], date, kind, { type, id: entry.id, title: entry.title });
     }
   };
-  visitAll(books, 'date_finished', 'books');
-  visitAll(movies, 'date_watched', 'movies');
+  visitAll(books, 'date_finished', 'books', 'book');
+  visitAll(movies, 'date_watched', 'movies', 'movie');
 }
 
-// The number of books and movies under each YYYY-MM-DD date.
+// The books and movies under each YYYY-MM-DD date: their numbers and the entries.
 export function buildActivity(books, movies) {
   const activity = new Map();
-  forEachDated(books, movies, (text, date, kind) => countUnder(activity, text, kind));
+  forEachDated(books, movies, (text, date, kind, entry) => countUnder(activity, text, kind, entry));
   return activity;
 }
 
@@ -80,6 +82,7 @@ export function buildDayGrid(now, timeZone, activity) {
       today: number === today,
       books: counts ? counts.books : 0,
       movies: counts ? counts.movies : 0,
+      entries: counts ? counts.entries : [],
     });
   }
   return cells;
@@ -94,16 +97,17 @@ export function cellEmojis(cell) {
 function tallyByPeriod(books, movies) {
   const months = new Map();
   const years = new Map();
-  forEachDated(books, movies, (text, date, kind) => {
-    countUnder(months, date.year * 12 + date.month - 1, kind);
-    countUnder(years, date.year, kind);
+  forEachDated(books, movies, (text, date, kind, entry) => {
+    countUnder(months, date.year * 12 + date.month - 1, kind, entry);
+    countUnder(years, date.year, kind, entry);
   });
   return { months, years };
 }
 
-const NO_COUNTS = { books: 0, movies: 0 };
+const NO_COUNTS = { books: 0, movies: 0, entries: [] };
 
-// The twelve months up to the current local month, oldest first, labelled like "Dec 2025".
+// The twelve months up to the current local month, oldest first, labelled like "Dec 2025", each
+// with its counts and entries.
 export function buildMonthCards(now, timeZone, books, movies) {
   const { year, month } = localDate(now, timeZone);
   const { months } = tallyByPeriod(books, movies);
@@ -117,6 +121,7 @@ export function buildMonthCards(now, timeZone, books, movies) {
       label: `${MONTH_LABELS[index - cardYear * 12]} ${cardYear}`,
       books: counts.books,
       movies: counts.movies,
+      entries: counts.entries,
     });
   }
   return cards;

@@ -184,6 +184,30 @@ describe('month cards', () => {
   });
 });
 
+describe('the entries a day or month lists', () => {
+  const now = Date.parse('2025-12-20T12:00:00Z');
+  const DAY = '2025-12-15';
+
+  test("a day cell and a month card list their entries' kind, id and title, books first", () => {
+    const books = [
+      { id: 'b1', title: 'Dune', date_finished: DAY },
+      { id: 'b2', title: 'Emma', date_finished: '2025-12-01' },
+    ];
+    const movies = [{ id: 'm1', title: 'Heat', date_watched: DAY }];
+    const day = grid('2025-12-20T12:00:00Z', 'UTC', books, movies).find((cell) => cell.key === DAY);
+    assert.deepEqual(day.entries, [
+      { type: 'book', id: 'b1', title: 'Dune' },
+      { type: 'movie', id: 'm1', title: 'Heat' },
+    ]);
+    const [november, december] = buildMonthCards(now, 'UTC', books, movies).slice(-2);
+    assert.deepEqual(november.entries, []);
+    assert.deepEqual(
+      december.entries.map((entry) => entry.title),
+      ['Dune', 'Emma', 'Heat'],
+    );
+  });
+});
+
 describe('year cards', () => {
   test('newest first, every year shown with its counts, zeros included, in every zone', () => {
     const books = [book('2026-01-05'), book('2024-06-01'), book('2019-01-01')];

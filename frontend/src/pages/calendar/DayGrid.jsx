@@ -1,4 +1,6 @@
 import { buildDayGrid, cellEmojis, WEEKDAY_LABELS } from '../../lib/calendar.js';
+import { formatDate } from '../../lib/dates.js';
+import { CalendarCell } from './CalendarCell.jsx';
 
 function cellClass(cell) {
   const classes = ['calendar-cell'];
@@ -8,7 +10,8 @@ function cellClass(cell) {
   return classes.join(' ');
 }
 
-// The 30-day window as Monday-to-Sunday weeks, the days around it dimmed.
+// The 30-day window as Monday-to-Sunday weeks, the days around it dimmed; a day with entries
+// lists their titles.
 export function DayGrid({ now, timeZone, activity }) {
   return (
     <div className="calendar-grid">
@@ -17,15 +20,15 @@ export function DayGrid({ now, timeZone, activity }) {
           {label}
         </div>
       ))}
-      {buildDayGrid(now, timeZone, activity).map((cell, index) => (
-        <div key={index} className={cellClass(cell)}>
+      {buildDayGrid(now, timeZone, activity).map((cell) => (
+        <CalendarCell key={cell.key} entries={cell.entries} label={formatDate(cell.key)} className={cellClass(cell)}>
           <div className="calendar-day">
             {cell.monthLabel && <span className="calendar-month">{cell.monthLabel}</span>}
             {cell.monthLabel && ' '}
             {cell.day}
           </div>
           <div className="calendar-emojis">{cellEmojis(cell)}</div>
-        </div>
+        </CalendarCell>
       ))}
     </div>
   );

@@ -13,6 +13,7 @@ import { prepareSearchTexts } from './searchTexts.js';
 import { StatsRow } from './StatsRow.jsx';
 import { useCollection } from './useCollection.js';
 import { useEntryDialogs } from './useEntryDialogs.js';
+import { useRequestedEntry } from './useRequestedEntry.js';
 import { useRememberedView } from './useRememberedView.js';
 import { toggleTableSort, visibleList } from './visibleList.js';
 
@@ -56,6 +57,7 @@ export function CollectionPage({ kind }) {
     tableSortDir: 'desc',
   });
   const dialogs = useEntryDialogs(kind, app);
+  useRequestedEntry(kind, shown, dialogs.open);
   // The search's texts are made while the page waits for the first keystroke.
   useEffect(() => prepareSearchTexts(shown, kind.creatorField, shownLogs), [shown, kind, shownLogs]);
 
