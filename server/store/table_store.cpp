@@ -52,23 +52,67 @@ bool id_matches(const std::optional<std::string_view>& stored_id, const json& en
 // One row of the table to write: a stored row by index, or an entry from the request.
 using pending_row = std::variant<std::size_t, const json*>;
 
+// A column of the written table and the stored column its cells come from, if any.
+struct written_column {
+    std::string_view name;
+    std::optional<std::size_t> stored;
+};
+
+bool carries(const pending_row& row, std::string_view member) {
+    const auto* entry = std::get_if<const json*>(&row);
+    if (entry == nullptr) {
+        return false;
+    }
+    const auto value = (*entry)->find(member);
+    return value != (*entry)->end() && !stored_text(*value).empty();
+}
+
+// The known fields in their order, then the stored file's other columns in the order they
+// first appear, then each optional column that is new and that a written entry carries. A
+// column once in the file stays there, so nothing a person or another program keeps in it
+// is lost, and files without the optional columns stay as they were until first needed.
+std::vector<written_column> written_columns(const table_kind& kind, const csv_table& table,
+                                            const std::vector<pending_row>& rows) {
+    std::vector<written_column> columns;
+    const auto listed = [&columns](std::string_view name) {
+        return std::any_of(columns.begin(), columns.end(),
+                           [name](const written_column& column) { return column.name == name; });
+    };
+    for (const std::string_view field : kind.fields) {
+        columns.push_back({field, column_of(table, field)});
+    }
+    for (const std::string& name : table.header()) {
+        if (!listed(name)) {
+            columns.push_back({name, column_of(table, name)});
+        }
+    }
+    for (const std::string_view name : optional_fields) {
+        if (!listed(name) && std::any_of(rows.begin(), rows.end(), [name](const pending_row& row) {
+                return carries(row, name);
+            })) {
+            columns.push_back({name, std::nullopt});
+        }
+    }
+    return columns;
+}
+
 std::string render_table(const table_kind& kind, const csv_table& table,
                          const std::vector<pending_row>& rows) {
-    std::array<std::optional<std::size_t>, std::tuple_size_v<decltype(table_kind::fields)>> columns;
-    for (std::size_t i = 0; i < kind.fields.size(); ++i) {
-        columns[i] = column_of(table, kind.fields[i]);
+    const std::vector<written_column> columns = written_columns(kind, table, rows);
+    std::string out;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        out += i > 0 ? "," : "";
+        append_csv_value(out, columns[i].name);
     }
-    std::string out = empty_table_text(kind);
+    out += csv_line_end;
     for (const pending_row& row : rows) {
-        for (std::size_t i = 0; i < kind.fields.size(); ++i) {
-            if (i > 0) {
-                out += ',';
-            }
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            out += i > 0 ? "," : "";
             if (const auto* stored = std::get_if<std::size_t>(&row)) {
-                append_csv_value(out, stored_cell(table, *stored, columns[i]).value_or(""));
+                append_csv_value(out, stored_cell(table, *stored, columns[i].stored).value_or(""));
             } else {
                 const json& entry = *std::get<const json*>(row);
-                const auto member = entry.find(kind.fields[i]);
+                const auto member = entry.find(columns[i].name);
                 append_csv_value(out, member == entry.end() ? "" : stored_text(*member));
             }
         }
@@ -180,15 +224,7 @@ void append_rows_json(std::string& out, const csv_table& table) {
 }
 
 std::string empty_table_text(const table_kind& kind) {
-    std::string out;
-    for (std::size_t i = 0; i < kind.fields.size(); ++i) {
-        if (i > 0) {
-            out += ',';
-        }
-        append_csv_value(out, kind.fields[i]);
-    }
-    out += csv_line_end;
-    return out;
+    return render_table(kind, csv_table{}, {});
 }
 
 void change_table(const fs::path& data_dir, const table_kind& kind, const json& body) {

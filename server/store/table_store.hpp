@@ -32,6 +32,10 @@ inline constexpr table_kind movies_table{"movies.csv",
                                          {"title", "director", "year", "my_rating", "date_watched",
                                           "recommended_by", "id", "summary_path"}};
 
+// Columns both tables gain the first time a written entry carries a non-empty value for
+// them: the shelf an entry is on (empty: read or watched) and its stored cover's path.
+inline constexpr std::array<std::string_view, 2> optional_fields{"status", "cover"};
+
 // The largest table file read or written: a row takes a few hundred bytes, so this holds
 // hundreds of thousands of entries, and it still fits in memory with room to spare.
 inline constexpr std::size_t table_size_limit = 64 * 1024 * 1024;
@@ -47,10 +51,12 @@ void append_rows_json(std::string& out, const csv_table& table);
 std::string empty_table_text(const table_kind& kind);
 
 // Applies the POST body's `action` to the entry in `kind.entry_member` and rewrites the
-// table in canonical form. The action "import" makes the table exactly the entries of
-// `kind.list_member`, in their order, so that a whole import is stored in one request.
-// Throws std::runtime_error when the entry is not an object, the import list is not an
-// array of objects, or the file can't be read or written; the file is then left as it was.
+// table in canonical form: the known fields, the file's other columns, then the
+// optional_fields that a written entry carries and the file lacks. Stored rows keep every
+// named cell; an entry's members fill the columns of their names. The action "import" makes the
+// table exactly the entries of `kind.list_member`, in their order, so that a whole import is stored
+// in one request. Throws std::runtime_error when the entry is not an object, the import list is not
+// an array of objects, or the file can't be read or written; the file is then left as it was.
 void change_table(const std::filesystem::path& data_dir, const table_kind& kind,
                   const nlohmann::ordered_json& body);
 

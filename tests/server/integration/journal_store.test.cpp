@@ -42,12 +42,15 @@ TEST(JournalStore, FirstAddCreatesTheTableAndGetAnswersItsRowsAsText) {
              R"({"book": {"title": "Yes, \"No\"\r\nCaf\u00e9 \ud83c\udf77", "author": "A. N. Other",
                  "year": 1880, "my_rating": 5, "date_finished": "2024-03-01",
                  "recommended_by": "", "id": "b1", "summary_path": "logs/books/yes-no.md",
-                 "notes": "kept in the log", "cover": "https://covers.example/1.jpg"},
+                 "notes": "kept in the log", "cover": "covers/openlibrary-1-M.jpg"},
                  "action": "add"})"),
         200, success);
-    const std::string first_row = "\"Yes, \"\"No\"\"\r\nCaf\xC3\xA9 \xF0\x9F\x8D\xB7\","
-                                  "A. N. Other,1880,5,2024-03-01,,b1,logs/books/yes-no.md\r\n";
-    EXPECT_EQ(read_file(books), books_header + first_row);
+    // The notes live in the log; the cover's path gets a column of its own.
+    const std::string header = books_header.substr(0, books_header.size() - 2) + ",cover\r\n";
+    const std::string first_row =
+        "\"Yes, \"\"No\"\"\r\nCaf\xC3\xA9 \xF0\x9F\x8D\xB7\","
+        "A. N. Other,1880,5,2024-03-01,,b1,logs/books/yes-no.md,covers/openlibrary-1-M.jpg\r\n";
+    EXPECT_EQ(read_file(books), header + first_row);
 
     // The next change rewrites the stored rows as read: the CR LF inside the title is an LF.
     expect_json_answer(
@@ -56,13 +59,15 @@ TEST(JournalStore, FirstAddCreatesTheTableAndGetAnswersItsRowsAsText) {
         200, success);
     std::string first_row_reread = first_row;
     first_row_reread.erase(first_row.find("\r\nCaf"), 1);
-    EXPECT_EQ(read_file(books), books_header + "No Year,,,4.5,,,b2,\r\n" + first_row_reread);
+    EXPECT_EQ(read_file(books), header + "No Year,,,4.5,,,b2,,\r\n" + first_row_reread);
     const std::string rows =
         R"([{"title": "No Year", "author": "", "year": "", "my_rating": "4.5", )"
-        R"("date_finished": "", "recommended_by": "", "id": "b2", "summary_path": ""}, )"
+        R"("date_finished": "", "recommended_by": "", "id": "b2", "summary_path": "", )"
+        R"("cover": ""}, )"
         R"({"title": "Yes, \"No\"\nCaf\u00e9 \ud83c\udf77", "author": "A. N. Other", )"
         R"("year": "1880", "my_rating": "5", "date_finished": "2024-03-01", )"
-        R"("recommended_by": "", "id": "b1", "summary_path": "logs/books/yes-no.md"}])";
+        R"("recommended_by": "", "id": "b1", "summary_path": "logs/books/yes-no.md", )"
+        R"("cover": "covers/openlibrary-1-M.jpg"}])";
     expect_json_answer(get(server.port(), "/api/books"), 200, rows);
     expect_json_answer(get(server.port(), "/api/books"), 200, rows);
     EXPECT_FALSE(fs::exists(server.data_dir() / "movies.csv"));
@@ -105,8 +110,11 @@ TEST(JournalStore, HandEditedTableIsReadAsWrittenAndRewrittenInCanonicalForm) {
     expect_json_answer(post(server.port(), "/api/books",
                             R"({"book": {"title": "Nothing", "id": "9"}, "action": "update"})"),
                        200, success);
-    const std::string canonical = books_header + "Dune,,1965,,,,1,\r\n" + "Emma,,,,,,,\r\n" +
-                                  "\"Two\nlines\",,2000,,,,3,\r\n";
+    // The known columns come first, the others follow with their cells; what lies beyond
+    // the header has no name and is not kept.
+    const std::string canonical = books_header.substr(0, books_header.size() - 2) +
+                                  ",writer,shelf\r\n" + "Dune,,1965,,,,1,,Frank Herbert,sf\r\n" +
+                                  "Emma,,,,,,,,,\r\n" + "\"Two\nlines\",,2000,,,,3,,X,\r\n";
     EXPECT_EQ(read_file(books), canonical);
 
     // Unknown actions also rewrite, and change nothing more.

@@ -34,6 +34,11 @@ std::vector<std::string> other_files(const fs::path& folder, const std::string& 
     return names;
 }
 
+// The books header with more columns after the known ones.
+std::string with_columns(const std::string& more) {
+    return books_header.substr(0, books_header.size() - 2) + more + "\r\n";
+}
+
 const std::string dune = "Dune,Frank Herbert,1965,5,2024-01-02,Ann,1,logs/books/dune.md\r\n";
 const std::string emma = "Emma,Jane Austen,1815,4,,,2,\r\n";
 
@@ -114,9 +119,9 @@ TEST(TableChange, ActionsOnBooks) {
                  "my_rating": 5, "date_finished": "2024-01-02", "recommended_by": "Ann",
                  "id": "1", "summary_path": "logs/books/dune.md"}, "action": "add"})",
              books_header + dune},
-            {"add without action goes in front, members not listed are dropped",
+            {"add without action goes in front, members that are no column are dropped",
              books_header + dune,
-             R"({"book": {"id": "2", "notes": "n", "cover": "http://c", "title": "Emma",
+             R"({"book": {"id": "2", "notes": "n", "poster": "p", "title": "Emma",
                  "author": "Jane Austen", "year": "1815", "my_rating": "4"}})",
              books_header + emma + dune},
             {"values the page never sends", books_header,
@@ -158,9 +163,10 @@ TEST(TableChange, ActionsOnBooks) {
              books_header + emma},
             {"an action that is no text changes nothing", books_header + emma,
              R"({"book": {"id": "2"}, "action": ["delete"]})", books_header + emma},
-            {"columns are taken by name from the file's own header",
+            {"columns are taken by name, other columns kept after the known ones",
              "id,title,writer,year,extra\r\n2,Emma,Jane Austen,1815,x\r\n",
-             R"({"book": {"id": "3"}, "action": "delete"})", books_header + "Emma,,1815,,,,2,\r\n"},
+             R"({"book": {"id": "3"}, "action": "delete"})",
+             with_columns(",writer,extra") + "Emma,,1815,,,,2,,Jane Austen,x\r\n"},
             {"a repeated column is read from its last position",
              "title,id,title\r\nfirst,1,last\r\n", R"({"action": "none"})",
              books_header + "last,,,,,,1,\r\n"},
@@ -171,13 +177,39 @@ TEST(TableChange, ActionsOnBooks) {
             {"import makes the table exactly the list, in its order", books_header + dune,
              R"({"action": "import", "books": [
                  {"id": "2", "title": "Emma", "author": "Jane Austen", "year": 1815,
-                  "my_rating": 4, "cover": "http://c"},
+                  "my_rating": 4, "cover": "covers/tmdb-w300-e.jpg"},
                  {"title": "Dune", "author": "Frank Herbert", "year": "1965", "my_rating": "5",
                   "date_finished": "2024-01-02", "recommended_by": "Ann", "id": "1",
                   "summary_path": "logs/books/dune.md"}]})",
-             books_header + emma + dune},
+             with_columns(",cover") + "Emma,Jane Austen,1815,4,,,2,,covers/tmdb-w300-e.jpg\r\n" +
+                 "Dune,Frank Herbert,1965,5,2024-01-02,Ann,1,logs/books/dune.md,\r\n"},
             {"importing an empty list empties the table", books_header + dune + emma,
              R"({"action": "import", "books": []})", books_header},
+        });
+}
+
+TEST(TableChange, OptionalColumnsJoinTheHeaderWhenAWrittenEntryCarriesThem) {
+    check_changes(
+        books_table,
+        {
+            {"empty values add no column", books_header + emma,
+             R"({"book": {"id": "3", "status": "", "cover": null}})",
+             books_header + ",,,,,,3,\r\n" + emma},
+            {"both at once come in their fixed order", books_header + emma,
+             R"({"book": {"id": "3", "cover": "covers/c.png", "status": "reading"}})",
+             with_columns(",status,cover") + ",,,,,,3,,reading,covers/c.png\r\n" +
+                 "Emma,Jane Austen,1815,4,,,2,,,\r\n"},
+            {"a later one follows the first", with_columns(",cover") + "Emma,,,,,,2,,c\r\n",
+             R"({"book": {"id": "2", "title": "Emma", "status": "dnf"}, "action": "update"})",
+             with_columns(",cover,status") + "Emma,,,,,,2,,,dnf\r\n"},
+            {"a column the file has is not added again, wherever it stands",
+             "status,title,id\r\nwant,Emma,2\r\n", R"({"book": {"id": "3", "status": "reading"}})",
+             with_columns(",status") + ",,,,,,3,,reading\r\nEmma,,,,,,2,,want\r\n"},
+            {"an entry that is not written adds nothing", books_header + emma,
+             R"({"book": {"id": "2", "status": "want"}, "action": "delete"})", books_header},
+            {"a short stored row gets empty cells", books_header + "Dune,x\r\n",
+             R"({"book": {"id": "3", "status": "want"}})",
+             with_columns(",status") + ",,,,,,3,,want\r\nDune,x,,,,,,,\r\n"},
         });
 }
 

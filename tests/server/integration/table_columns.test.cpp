@@ -1,0 +1,129 @@
+// The tables' header through the real server: columns the server does not know are kept with
+// their cells, and the optional columns join a file only once a written entry needs them.
+#include "data_files.hpp"
+#include "expected_answers.hpp"
+#include "server_process.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace quillora::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::ordered_json;
+
+// A header line with `more` after the known columns.
+std::string header_with(const std::string& header, const std::string& more) {
+    return header.substr(0, header.size() - 2) + more + "\r\n";
+}
+
+void expect_stored(const http_reply& reply) {
+    EXPECT_EQ(reply.status, 200) << reply.body;
+    EXPECT_EQ(reply.body, success);
+}
+
+TEST(TableColumns, FirstEntryWithAStatusAddsTheColumnAndKeepsEveryStoredCell) {
+    // Rows as an earlier version wrote them: quoted commas, quotes and line breaks, text in
+    // several scripts, empty cells.
+    const std::string old_rows[] = {
+        "\"Yes, \"\"No\"\"\",A. N. Other,1880,5,2024-03-01,,b1,logs/books/yes-no.md",
+        "\"Two\nlines\",\xE5\xAE\xAE\xE6\xB2\xA2,2000,,,\"Ann, Ben\",b2,",
+        "Caf\xC3\xA9 \xF0\x9F\x8D\xB7,,,,,,b3,",
+    };
+    const struct {
+        const char* route;
+        const char* member;
+        const std::string& header;
+    } tables[] = {
+        {"/api/books", "book", books_header},
+        {"/api/movies", "movie", movies_header},
+    };
+    for (const auto& table : tables) {
+        server_process server;
+        const fs::path file = server.data_dir() / (std::string(table.route).substr(5) + ".csv");
+        std::string before = table.header;
+        std::string after = header_with(table.header, ",status") + "New,,,,,,n1,,want\r\n";
+        for (const std::string& row : old_rows) {
+            before += row + "\r\n";
+            after += row + ",\r\n";
+        }
+        write_file(file, before);
+
+        expect_stored(
+            post(server.port(), table.route,
+                 json{{table.member, {{"title", "New"}, {"id", "n1"}, {"status", "want"}}},
+                      {"action", "add"}}
+                     .dump()));
+        EXPECT_EQ(read_file(file), after) << table.route;
+        const json rows = json::parse(get(server.port(), table.route).body);
+        ASSERT_EQ(rows.size(), 4u) << table.route;
+        EXPECT_EQ(rows[0]["status"], "want");
+        EXPECT_EQ(rows[3]["status"], "") << "an old row reads as read or watched";
+    }
+}
+
+TEST(TableColumns, ColumnsTheServerDoesNotKnowSurviveEveryChange) {
+    server_process server;
+    const fs::path books = server.data_dir() / "books.csv";
+    write_file(books, "title,author,shelf,year,my_rating,date_finished,recommended_by,id,"
+                      "summary_path,\"source, first\"\r\n"
+                      "Dune,Frank Herbert,sf,1965,5,,,1,,paper\r\n"
+                      "Emma,Jane Austen,classic,1815,4,,,2,,\"library, town\"\r\n");
+    const std::string header = header_with(books_header, ",shelf,\"source, first\"");
+    const std::string dune = "Dune,Frank Herbert,1965,5,,,1,,sf,paper\r\n";
+    const std::string emma = "Emma,Jane Austen,1815,4,,,2,,classic,\"library, town\"\r\n";
+
+    // The page sends back every member it got, changed where the user changed it.
+    json dune_as_read = json::parse(get(server.port(), "/api/books").body).at(0);
+    dune_as_read["title"] = "Dune Messiah";
+    const struct {
+        const char* what;
+        std::string body;
+        std::string file;
+    } steps[] = {
+        {"add", R"({"book": {"title": "Kindred", "id": "3", "shelf": "sf"}, "action": "add"})",
+         header + "Kindred,,,,,,3,,sf,\r\n" + dune + emma},
+        {"update with every member read", json{{"book", dune_as_read}, {"action", "update"}}.dump(),
+         header + "Kindred,,,,,,3,,sf,\r\n" +
+             "Dune Messiah,Frank Herbert,1965,5,,,1,,sf,paper\r\n" + emma},
+        {"delete by id", R"({"book": {"id": "1"}, "action": "delete"})",
+         header + "Kindred,,,,,,3,,sf,\r\n" + emma},
+        {"import", R"({"action": "import", "books": [{"title": "Emma", "id": "2",
+             "source, first": "gift", "shelf": "classic"}, {"title": "Solo", "id": "4"}]})",
+         header + "Emma,,,,,,2,,classic,gift\r\n" + "Solo,,,,,,4,,,\r\n"},
+        {"delete of everything", R"({"action": "import", "books": []})", header},
+    };
+    for (const auto& step : steps) {
+        expect_stored(post(server.port(), "/api/books", step.body));
+        EXPECT_EQ(read_file(books), step.file) << step.what;
+    }
+}
+
+TEST(TableColumns, OptionalColumnsKeepTheOrderTheyJoinedIn) {
+    server_process server;
+    const fs::path movies = server.data_dir() / "movies.csv";
+    const struct {
+        const char* body;
+        std::string file;
+    } steps[] = {
+        {R"({"movie": {"title": "Alien", "id": "1"}})", movies_header + "Alien,,,,,,1,\r\n"},
+        {R"({"movie": {"title": "Heat", "id": "2", "status": "watchlist", "poster": "p"}})",
+         header_with(movies_header, ",status") + "Heat,,,,,,2,,watchlist\r\nAlien,,,,,,1,,\r\n"},
+        {R"({"movie": {"title": "Ran", "id": "3", "cover": "covers/tmdb-w300-ran.jpg"}})",
+         header_with(movies_header, ",status,cover") +
+             "Ran,,,,,,3,,,covers/tmdb-w300-ran.jpg\r\nHeat,,,,,,2,,watchlist,\r\n"
+             "Alien,,,,,,1,,,\r\n"},
+        // A column stays when no row needs it any more.
+        {R"({"movie": {"id": "3"}, "action": "delete"})",
+         header_with(movies_header, ",status,cover") + "Heat,,,,,,2,,watchlist,\r\n"
+                                                       "Alien,,,,,,1,,,\r\n"},
+    };
+    for (const auto& step : steps) {
+        expect_stored(post(server.port(), "/api/movies", step.body));
+        EXPECT_EQ(read_file(movies), step.file) << step.body;
+    }
+}
+
+} // namespace
+} // namespace quillora::testing
