@@ -1,6 +1,7 @@
 // The body of a POST to every API route but the relay, through the router's body path as a
-// session calls it: parsing, the handlers' checks and the files they write. The input is the
-// target on its first line and the body after it.
+// session calls it: parsing, the handlers' checks and the files they write. Of the cover
+// route, only the bodies it refuses are run: an address it takes would be downloaded. The
+// input is the target on its first line and the body after it.
 //
 // Whatever a body did, the journal must still read: every GET route answers JSON, and so
 // does the POST itself. An entry added to a table reads back as it was stored.
@@ -8,8 +9,10 @@
 #include "fuzz_check.hpp"
 #include "http/api_routes.hpp"
 #include "paths/data_dir.hpp"
+#include "relay/cover_address.hpp"
 #include "scratch_router.hpp"
 #include "store/table_store.hpp"
+#include "text/bounded_json.hpp"
 #include "text/stored_text.hpp"
 
 #include <algorithm>
@@ -53,6 +56,22 @@ bool names_folder_outside(std::string_view body, const fs::path& root) {
         return true;
     }
     return std::find(folder_at, folder.end(), fs::path("..")) != folder.end();
+}
+
+// Whether the cover route answers the body at once, without a download: it is no object
+// within bounds, or its `url` is no catalogue image address. Read as the router reads it.
+bool cover_body_refused(std::string_view body) {
+    try {
+        const json parsed = parse_bounded_json(body);
+        const auto url = parsed.is_object() ? parsed.find("url") : parsed.end();
+        if (url == parsed.end() || !url->is_string()) {
+            return true;
+        }
+        read_cover_address(url->get<std::string>());
+        return false;
+    } catch (const std::exception&) {
+        return true;
+    }
 }
 
 // A GET route's answer, which must be JSON whatever the POST before it did.
@@ -112,8 +131,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string_view target = input.substr(0, line_end);
     const std::string_view body = input.substr(line_end + 1);
-    // The relay would reach out to an AI provider.
-    if (find_post_route(target) == nullptr) {
+    // The relay would reach out to an AI provider, a cover download to an image host.
+    const bool refused_cover = target == covers_route && cover_body_refused(body);
+    if (find_post_route(target) == nullptr && !refused_cover) {
         return -1;
     }
     fuzz::scratch_router& fixture = scratch();

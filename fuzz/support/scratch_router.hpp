@@ -5,6 +5,7 @@
 #include "http/request_router.hpp"
 #include "paths/server_state.hpp"
 #include "relay/ai_relay.hpp"
+#include "relay/cover_download.hpp"
 #include "temporary_folder.hpp"
 
 #include <boost/asio/io_context.hpp>
@@ -41,6 +42,7 @@ private:
     server_state state_;
     boost::asio::io_context io_;
     ai_relay relay_;
+    cover_downloads covers_;
     request_router router_;
 };
 

@@ -8,6 +8,7 @@
 #include "paths/platform_paths.hpp"
 #include "paths/server_state.hpp"
 #include "relay/ai_relay.hpp"
+#include "relay/cover_download.hpp"
 #include "store/temporary_files.hpp"
 
 #include <boost/asio/io_context.hpp>
@@ -58,7 +59,7 @@ server_state prepare_state(const command_line& options) {
 void remove_leftover_temporary_files(const server_state& state) {
     for (const fs::path& folder :
          {state.data_dir, state.data_dir / "logs" / "books", state.data_dir / "logs" / "movies",
-          platform::bootstrap_file().parent_path()}) {
+          state.data_dir / "covers", platform::bootstrap_file().parent_path()}) {
         remove_temporary_files(folder);
     }
 }
@@ -87,8 +88,10 @@ int run_server(int argc, const char* const argv[]) {
                   << "📁 Data directory: " << state.data_dir.string() << std::endl;
 
         boost::asio::io_context io(1);
-        ai_relay relay(io.get_executor(), relay_settings::from_environment());
-        request_router router(state, relay);
+        const relay_settings outside = relay_settings::from_environment();
+        ai_relay relay(io.get_executor(), outside);
+        cover_downloads covers(io.get_executor(), outside);
+        request_router router(state, relay, covers);
         listener server(io, state.port, router);
         server.start();
         io.run();

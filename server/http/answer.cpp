@@ -32,6 +32,16 @@ answer json_answer(http::status status, std::string body, std::string_view origi
     return {status, http::message_generator(std::move(response))};
 }
 
+answer stored_file_answer(std::string bytes, std::string_view media_type, std::string_view origin) {
+    auto response = start_response<http::string_body>(http::status::ok, origin);
+    response.set(http::field::content_type, media_type);
+    response.set(http::field::cache_control, "no-cache");
+    response.set("X-Content-Type-Options", "nosniff");
+    response.body() = std::move(bytes);
+    response.prepare_payload();
+    return {http::status::ok, http::message_generator(std::move(response))};
+}
+
 answer empty_answer(http::status status, std::string_view origin) {
     auto response = start_response<http::empty_body>(status, origin);
     return {status, http::message_generator(std::move(response))};

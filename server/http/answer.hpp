@@ -52,6 +52,10 @@ std::string escape_html(std::string_view text);
 // An API answer: JSON body, no Content-Length, the body ends where the connection closes.
 answer json_answer(http::status status, std::string body, std::string_view origin);
 
+// A stored file the API serves, e.g. a cover: its bytes with their media type, never taken
+// for another type, and checked with the server before each use, since the file may change.
+answer stored_file_answer(std::string bytes, std::string_view media_type, std::string_view origin);
+
 // An answer with no body, e.g. 404 for an unknown POST target or 200 for OPTIONS.
 answer empty_answer(http::status status, std::string_view origin);
 

@@ -43,6 +43,10 @@ json post_log(server_state& state, const json& body) {
     return success();
 }
 
+cover_file get_cover(const server_state& state, std::string_view name) {
+    return read_cover(state.data_dir, name);
+}
+
 template <class Handler, std::size_t N>
 Handler find_route(const std::array<std::pair<std::string_view, Handler>, N>& routes,
                    std::string_view target) {
@@ -75,6 +79,18 @@ post_handler find_post_route(std::string_view target) {
         {"/api/setup", &post_setup},
     }};
     return find_route(routes, target);
+}
+
+std::optional<file_route> find_get_file_route(std::string_view target) {
+    static constexpr std::array<std::pair<std::string_view, get_file_handler>, 1> routes{{
+        {"/api/covers/", &get_cover},
+    }};
+    for (const auto& [prefix, handler] : routes) {
+        if (target.starts_with(prefix)) {
+            return file_route{handler, target.substr(prefix.size())};
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace quillora

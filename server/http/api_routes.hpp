@@ -2,8 +2,10 @@
 #pragma once
 
 #include "paths/server_state.hpp"
+#include "store/cover_store.hpp"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,11 +14,24 @@ namespace quillora {
 using get_handler = std::string (*)(const server_state&);
 using post_handler = nlohmann::ordered_json (*)(server_state&, const nlohmann::ordered_json&);
 
-// The AI relay's route; its answer comes later (see ai_relay).
+// A route that serves the files of one folder, the name being the rest of the target.
+using get_file_handler = cover_file (*)(const server_state&, std::string_view name);
+struct file_route {
+    get_file_handler handler;
+    std::string_view name;
+};
+
+// The routes whose answer comes later: the AI relay's (see ai_relay) and the cover
+// downloads' (see cover_downloads).
 inline constexpr std::string_view relay_route = "/api/messages";
+inline constexpr std::string_view covers_route = "/api/covers";
 
 // The handler for a target compared exactly as received, or nullptr.
 get_handler find_get_route(std::string_view target);
 post_handler find_post_route(std::string_view target);
+
+// The handler for a target that begins with a folder route's prefix (`/api/covers/`) and
+// the rest of the target, as received, or nothing.
+std::optional<file_route> find_get_file_route(std::string_view target);
 
 } // namespace quillora

@@ -3,6 +3,7 @@
 #include "http/api_routes.hpp"
 #include "http/peer_check.hpp"
 #include "http/static_files.hpp"
+#include "relay/cover_address.hpp"
 #include "text/bounded_json.hpp"
 #include "text/json_text.hpp"
 
@@ -21,6 +22,10 @@ answer options_answer(std::string_view origin) {
     return {http::status::ok, http::message_generator(std::move(response))};
 }
 
+answer json_error(http::status status, std::string_view text, std::string_view origin) {
+    return json_answer(status, to_json_text(json{{"error", text}}), origin);
+}
+
 outcome answer_get(const request_header& request, const server_state& state) {
     if (const get_handler handler = find_get_route(request.target())) {
         try {
@@ -29,7 +34,31 @@ outcome answer_get(const request_header& request, const server_state& state) {
             return no_answer{std::string(request.target()) + ": " + error.what()};
         }
     }
+    if (const auto route = find_get_file_route(request.target())) {
+        try {
+            cover_file file = route->handler(state, route->name);
+            return stored_file_answer(std::move(file.bytes), file.media_type, state.origin());
+        } catch (const std::exception& error) {
+            return json_error(http::status::not_found, error.what(), state.origin());
+        }
+    }
     return serve_file(request, state.web_root, state.origin(), false);
+}
+
+bool answers_later(std::string_view target) {
+    return target == relay_route || target == covers_route;
+}
+
+http::status cover_status(cover_result result) {
+    switch (result) {
+    case cover_result::stored:
+        return http::status::ok;
+    case cover_result::not_downloaded:
+        return http::status::bad_gateway;
+    case cover_result::not_stored:
+        break;
+    }
+    return http::status::internal_server_error;
 }
 
 } // namespace
@@ -54,7 +83,7 @@ outcome request_router::on_header(const request_header& request) {
     case http::verb::head:
         return serve_file(request, state_.web_root, origin, true);
     case http::verb::post:
-        if (find_post_route(request.target()) == nullptr && request.target() != relay_route) {
+        if (find_post_route(request.target()) == nullptr && !answers_later(request.target())) {
             return empty_answer(http::status::not_found, origin);
         }
         if (request.find(http::field::content_length) == request.end()) {
@@ -97,7 +126,17 @@ void request_router::on_body(const request_header& request, std::string_view bod
             });
             return;
         }
+        if (request.target() == covers_route) {
+            covers_.fetch(state_, parsed,
+                          [done, origin = state_.origin()](json result, cover_result outcome) {
+                              done(
+                                  json_answer(cover_status(outcome), to_json_text(result), origin));
+                          });
+            return;
+        }
         done(api_answer(find_post_route(request.target())(state_, parsed), true));
+    } catch (const cover_address_refused& refusal) {
+        done(json_error(http::status::bad_request, refusal.what(), state_.origin()));
     } catch (const std::exception& error) {
         done(api_answer(json{{"error", error.what()}}, false));
     }

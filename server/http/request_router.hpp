@@ -4,6 +4,7 @@
 #include "http/answer.hpp"
 #include "paths/server_state.hpp"
 #include "relay/ai_relay.hpp"
+#include "relay/cover_download.hpp"
 
 #include <functional>
 #include <string_view>
@@ -12,14 +13,16 @@ namespace quillora {
 
 class request_router {
 public:
-    request_router(server_state& state, ai_relay& relay) : state_(state), relay_(relay) {}
+    request_router(server_state& state, ai_relay& relay, cover_downloads& covers)
+        : state_(state), relay_(relay), covers_(covers) {}
 
     // Decides on a request whose header has arrived. POSTs to API routes need their body
     // first; every other request is answered (or dropped) from the header alone.
     outcome on_header(const request_header& request);
 
     // Handles a POST to an API route once its body has arrived. `done` gets the outcome:
-    // at once, or later on the server's thread for a request relayed to an AI provider.
+    // at once, or later on the server's thread for a request relayed to an AI provider or a
+    // cover to download.
     void on_body(const request_header& request, std::string_view body,
                  std::function<void(outcome)> done);
 
@@ -28,6 +31,7 @@ public:
 private:
     server_state& state_;
     ai_relay& relay_;
+    cover_downloads& covers_;
 };
 
 } // namespace quillora

@@ -178,6 +178,24 @@ std::string read_whole_file(const fs::path& file, std::size_t size_limit) {
     return content;
 }
 
+bool lies_inside(const fs::path& path, const fs::path& folder) {
+    const fs::path inside = path.lexically_relative(folder);
+    return !inside.empty() && inside != "." && *inside.begin() != "..";
+}
+
+std::string read_whole_file_inside(const fs::path& file, const fs::path& real_folder,
+                                   std::size_t size_limit) {
+    std::error_code ec;
+    const fs::path real = fs::canonical(file, ec);
+    if (ec) {
+        throw std::runtime_error("cannot resolve " + file.string() + ": " + ec.message());
+    }
+    if (!lies_inside(real, real_folder)) {
+        throw std::runtime_error(file.string() + " leads outside " + real_folder.string());
+    }
+    return read_whole_file(real, size_limit);
+}
+
 void require_size_within(std::size_t size, std::size_t size_limit, const fs::path& file) {
     if (size > size_limit) {
         throw std::runtime_error("cannot write " + file.string() + ": larger than " +

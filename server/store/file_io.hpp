@@ -14,6 +14,17 @@ namespace quillora {
 // server. Throws std::runtime_error naming the path when it can't be read.
 std::string read_whole_file(const std::filesystem::path& file, std::size_t size_limit);
 
+// Whether `path` lies strictly inside `folder`, both with links resolved.
+bool lies_inside(const std::filesystem::path& path, const std::filesystem::path& folder);
+
+// Reads `file` as read_whole_file does, at its real path, which must lie strictly inside
+// `real_folder` (itself with links resolved): links may lead anywhere, e.g. when a sync tool
+// brings them from another computer. The resolved path is the one read, so a link swapped
+// in after the check is not followed. Throws std::runtime_error naming the file.
+std::string read_whole_file_inside(const std::filesystem::path& file,
+                                   const std::filesystem::path& real_folder,
+                                   std::size_t size_limit);
+
 // Throws std::runtime_error naming the path when `size` bytes exceed `size_limit`: the
 // server writes no file that it would refuse to read.
 void require_size_within(std::size_t size, std::size_t size_limit,

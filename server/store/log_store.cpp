@@ -22,12 +22,6 @@ const std::string& text_member(const json& body, const char* name) {
     return member->get_ref<const std::string&>();
 }
 
-// Whether `path` lies strictly inside `folder`, both with links resolved.
-bool lies_inside(const fs::path& path, const fs::path& folder) {
-    const fs::path inside = path.lexically_relative(folder);
-    return !inside.empty() && inside != "." && *inside.begin() != "..";
-}
-
 // The file a log path names, once `.`/`..` and existing symbolic links are resolved, or
 // nothing when that file is not strictly inside `logs_root`.
 fs::path resolve_inside(const fs::path& data_dir, const std::string& relative,
@@ -82,20 +76,10 @@ std::string member_name(const fs::path& file, const fs::path& logs_root) {
     return name;
 }
 
-// The log's text, read only where it really lies inside the logs folder: links may point
-// anywhere, e.g. when a sync tool brings them from another computer. The resolved path is
-// the one read, so a link swapped in after the check is not followed.
+// The log's text, read only where it really lies inside the logs folder.
 std::string read_log(const fs::path& file, const fs::path& real_logs_root) {
-    std::error_code ec;
-    const fs::path real = fs::canonical(file, ec);
-    if (ec) {
-        throw std::runtime_error("cannot resolve " + file.string() + ": " + ec.message());
-    }
-    if (!lies_inside(real, real_logs_root)) {
-        throw std::runtime_error("log " + file.string() + " leads outside the logs folder");
-    }
-    std::string text = read_whole_file(real, log_size_limit);
-    require_utf8(text, real.string());
+    std::string text = read_whole_file_inside(file, real_logs_root, log_size_limit);
+    require_utf8(text, file.string());
     return text;
 }
 

@@ -195,6 +195,9 @@ struct stand_in_provider::state {
             http::response<http::string_body> response{static_cast<http::status>(answer.status),
                                                        11};
             response.set(http::field::content_type, answer.content_type);
+            if (!answer.location.empty()) {
+                response.set(http::field::location, answer.location);
+            }
             response.keep_alive(false);
             response.body() = answer.body;
             response.prepare_payload();

@@ -1,5 +1,6 @@
-// A local HTTP server that stands in for an AI provider in tests: it records every request
-// and answers from a script, so the relay can be tested without a network.
+// A local HTTP server that stands in for an AI provider or an image host in tests: it
+// records every request and answers from a script, so the relay and the cover downloads can
+// be tested without a network.
 #pragma once
 
 #include <chrono>
@@ -27,6 +28,8 @@ struct scripted_answer {
     int status = 200;
     std::string body;
     std::string content_type = "application/json";
+    // Sent as the Location header when not empty, as a redirect names where to go.
+    std::string location = {};
     // Waits this long after the whole request has arrived before answering.
     std::chrono::milliseconds delay{0};
     // Holds the connection open without a byte until the stand-in goes away.

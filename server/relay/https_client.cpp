@@ -1,9 +1,10 @@
-#include "relay/https_post.hpp"
+#include "relay/https_client.hpp"
 
 #include "relay/curl_library.hpp"
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace quillora {
 
@@ -36,14 +37,21 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* sink_
     return bytes;
 }
 
-} // namespace
+// What a request sends and how its failures read.
+struct request {
+    const std::string& url;
+    const std::vector<std::string>& headers;
+    const std::string* post_body; // nullptr for a GET
+    const std::string& secret;    // masked in every error text
+    std::string_view unreachable; // begins the text of a transfer that failed
+};
 
-provider_answer https_post(const provider_call& call,
-                           std::chrono::steady_clock::time_point deadline, std::size_t body_limit) {
+provider_answer perform(const request& sent, std::chrono::steady_clock::time_point deadline,
+                        std::size_t body_limit) {
     const auto time_left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (time_left.count() <= 0) {
-        throw provider_timeout("no time left to ask the AI provider");
+        throw https_timeout("no time left for the request");
     }
     const curl_functions* const library = curl_library();
     if (library == nullptr) {
@@ -55,7 +63,7 @@ provider_answer https_post(const provider_call& call,
         throw std::runtime_error("cannot start an HTTPS request");
     }
     std::unique_ptr<curl_slist, list_deleter> headers;
-    for (const std::string& header : call.headers) {
+    for (const std::string& header : sent.headers) {
         curl_slist* grown = curl.slist_append(headers.get(), header.c_str());
         headers.release();
         headers.reset(grown);
@@ -64,11 +72,14 @@ provider_answer https_post(const provider_call& call,
     capped_sink sink{answer, body_limit};
     char error_text[CURL_ERROR_SIZE] = {};
     CURL* handle = easy.get();
-    curl.easy_setopt(handle, CURLOPT_URL, call.url.c_str());
+    curl.easy_setopt(handle, CURLOPT_URL, sent.url.c_str());
     curl.easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
-    curl.easy_setopt(handle, CURLOPT_POSTFIELDS, call.body.data());
-    curl.easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
-                     static_cast<curl_off_t>(call.body.size()));
+    if (sent.post_body != nullptr) {
+        curl.easy_setopt(handle, CURLOPT_POSTFIELDS, sent.post_body->data());
+        curl.easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(sent.post_body->size()));
+    }
+    curl.easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
     curl.easy_setopt(handle, CURLOPT_WRITEFUNCTION, &collect);
     curl.easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
     curl.easy_setopt(handle, CURLOPT_ERRORBUFFER, error_text);
@@ -81,17 +92,33 @@ provider_answer https_post(const provider_call& call,
     const CURLcode result = curl.easy_perform(handle);
     curl_off_t connected_after = 0;
     curl.easy_getinfo(handle, CURLINFO_CONNECT_TIME_T, &connected_after);
-    // A provider that was never reached is a network failure, whichever limit ran out.
+    // A peer that was never reached is a network failure, whichever limit ran out.
     if (result == CURLE_OPERATION_TIMEDOUT && connected_after > 0) {
-        throw provider_timeout(without_secret(error_text, call.secret));
+        throw https_timeout(without_secret(error_text, sent.secret));
     }
     if (result != CURLE_OK && !(result == CURLE_WRITE_ERROR && answer.cut_short)) {
         const std::string detail = error_text[0] != '\0' ? error_text : curl.easy_strerror(result);
         throw std::runtime_error(
-            without_secret("cannot reach the AI provider: " + detail, call.secret));
+            without_secret(std::string(sent.unreachable) + detail, sent.secret));
     }
     curl.easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &answer.status);
     return answer;
+}
+
+} // namespace
+
+provider_answer https_post(const provider_call& call,
+                           std::chrono::steady_clock::time_point deadline, std::size_t body_limit) {
+    return perform(
+        {call.url, call.headers, &call.body, call.secret, "cannot reach the AI provider: "},
+        deadline, body_limit);
+}
+
+provider_answer https_get(const std::string& url, std::chrono::steady_clock::time_point deadline,
+                          std::size_t body_limit) {
+    static const std::vector<std::string> no_headers;
+    static const std::string no_secret;
+    return perform({url, no_headers, nullptr, no_secret, ""}, deadline, body_limit);
 }
 
 } // namespace quillora
