@@ -172,13 +172,14 @@ TEST(BoundedJson, TextsOfMoreValuesThanTheLimitAreRefused) {
 
 TEST(BoundedJson, WideObjectsTakeLinearTime) {
     // 300,000 members: searching every name before each insertion would compare 45 billion
-    // pairs of names.
+    // pairs of names, many minutes of work. The bound is far above what a linear parse takes
+    // even in a sanitized build on a busy machine (well under 5 s), so only the fault trips it.
     json_bounds wide_open;
     wide_open.members = 1'000'000;
     const std::string text = wide(300'000);
     const auto began = steady::now();
     const json parsed = parse_bounded_json(text, wide_open);
-    EXPECT_LT(steady::now() - began, 2s);
+    EXPECT_LT(steady::now() - began, 60s);
     ASSERT_EQ(parsed.size(), 300'000u);
     EXPECT_EQ(parsed.front(), 0);
     EXPECT_EQ(parsed.back(), 299'999);
