@@ -30,14 +30,14 @@ const FONT_SUBSETS = ['latin', 'latin-ext'];
 const fontFile = (face, subset) => `${face.pkg}-${subset}-${face.weight}-${face.style}.woff2`;
 
 const CATALOGUE_APIS = ['https://openlibrary.org', 'https://api.themoviedb.org'];
-const CATALOGUE_IMAGES = ['https://covers.openlibrary.org', 'https://image.tmdb.org'];
 const CONTENT_SECURITY_POLICY = [
   "default-src 'self'",
   "script-src 'self'",
   "style-src 'self'",
   "font-src 'self'",
-  `img-src 'self' data: ${CATALOGUE_IMAGES.join(' ')}`,
-  `connect-src 'self' ${[...CATALOGUE_APIS, ...CATALOGUE_IMAGES].join(' ')}`,
+  // Covers are shown only from the data server, which keeps its own copies.
+  "img-src 'self' data:",
+  `connect-src 'self' ${CATALOGUE_APIS.join(' ')}`,
   "object-src 'none'",
   "base-uri 'none'",
   "form-action 'none'",

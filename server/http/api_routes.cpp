@@ -33,9 +33,15 @@ json success() {
     return json{{"success", true}};
 }
 
+// A delete also answers the rows it removed, cell for cell, for the page's Undo.
 template <const table_kind& kind> json post_table(server_state& state, const json& body) {
-    change_table(state.data_dir, kind, body);
-    return success();
+    const std::string removed = change_table(state.data_dir, kind, body);
+    json answer = success();
+    const auto action = body.find("action");
+    if (action != body.end() && *action == "delete") {
+        answer["removed"] = json::parse(removed);
+    }
+    return answer;
 }
 
 json post_log(server_state& state, const json& body) {

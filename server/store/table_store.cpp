@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ranges>
 #include <stdexcept>
 #include <variant>
 #include <vector>
@@ -121,8 +122,9 @@ std::string render_table(const table_kind& kind, const csv_table& table,
     return out;
 }
 
-std::vector<pending_row> apply_action(const csv_table& table, const json& entry,
-                                      const json& action) {
+// The rows to write after `action`; the stored rows a delete leaves out are added to `removed`.
+std::vector<pending_row> apply_action(const csv_table& table, const json& entry, const json& action,
+                                      std::vector<std::size_t>& removed) {
     std::vector<pending_row> rows;
     rows.reserve(table.row_count() + 1);
     const bool add = action.is_string() && action == "add";
@@ -136,6 +138,7 @@ std::vector<pending_row> apply_action(const csv_table& table, const json& entry,
         const bool matches =
             (update || remove) && id_matches(stored_cell(table, row, id_column), entry);
         if (matches && remove) {
+            removed.push_back(row);
             continue;
         }
         rows.emplace_back(matches ? pending_row(&entry) : pending_row(row));
@@ -187,7 +190,12 @@ csv_table load_csv(const fs::path& file) {
     return csv_table::parse(std::move(text));
 }
 
-void append_rows_json(std::string& out, const csv_table& table) {
+namespace {
+
+// Appends the rows of `table` at the indices `rows` as a JSON array of row objects named by the
+// file's own header.
+template <class Rows>
+void append_selected_rows_json(std::string& out, const csv_table& table, const Rows& rows) {
     // Member names in header order, each once, valued from its last column. Their JSON text
     // is made once, since every row repeats it.
     std::vector<std::pair<std::string, std::size_t>> members;
@@ -207,8 +215,10 @@ void append_rows_json(std::string& out, const csv_table& table) {
     }
     sink.reserve(table.text_size() + table.row_count() * (keys_size + 3) + 2);
     sink.raw("[");
-    for (std::size_t row = 0; row < table.row_count(); ++row) {
-        sink.raw(row == 0 ? "" : ", ");
+    bool first = true;
+    for (const std::size_t row : rows) {
+        sink.raw(first ? "" : ", ");
+        first = false;
         sink.raw(members.empty() ? "{" : "");
         for (const auto& [key, column] : members) {
             sink.raw(key);
@@ -223,28 +233,39 @@ void append_rows_json(std::string& out, const csv_table& table) {
     sink.raw("]");
 }
 
+} // namespace
+
+void append_rows_json(std::string& out, const csv_table& table) {
+    append_selected_rows_json(out, table, std::views::iota(std::size_t{0}, table.row_count()));
+}
+
 std::string empty_table_text(const table_kind& kind) {
     return render_table(kind, csv_table{}, {});
 }
 
-void change_table(const fs::path& data_dir, const table_kind& kind, const json& body) {
+std::string change_table(const fs::path& data_dir, const table_kind& kind, const json& body) {
     const fs::path file = data_dir / kind.file_name;
     const csv_table table = load_csv(file);
     const auto entry = body.find(kind.entry_member);
     const auto action_member = body.find("action");
     const json action = action_member == body.end() ? json("add") : *action_member;
+    std::vector<std::size_t> removed;
     if (action == "import") {
         write_table(file, render_table(kind, table, imported_rows(kind, body)));
-        return;
+    } else {
+        const bool known_action =
+            action.is_string() && (action == "add" || action == "update" || action == "delete");
+        if (known_action && (entry == body.end() || !entry->is_object())) {
+            throw std::runtime_error("'" + std::string(kind.entry_member) + "' must be an object");
+        }
+        static const json no_entry = json::object();
+        const json& entry_value = known_action ? *entry : no_entry;
+        write_table(file,
+                    render_table(kind, table, apply_action(table, entry_value, action, removed)));
     }
-    const bool known_action =
-        action.is_string() && (action == "add" || action == "update" || action == "delete");
-    if (known_action && (entry == body.end() || !entry->is_object())) {
-        throw std::runtime_error("'" + std::string(kind.entry_member) + "' must be an object");
-    }
-    static const json no_entry = json::object();
-    const json& entry_value = known_action ? *entry : no_entry;
-    write_table(file, render_table(kind, table, apply_action(table, entry_value, action)));
+    std::string removed_json;
+    append_selected_rows_json(removed_json, table, removed);
+    return removed_json;
 }
 
 } // namespace quillora

@@ -55,9 +55,11 @@ std::string empty_table_text(const table_kind& kind);
 // optional_fields that a written entry carries and the file lacks. Stored rows keep every
 // named cell; an entry's members fill the columns of their names. The action "import" makes the
 // table exactly the entries of `kind.list_member`, in their order, so that a whole import is stored
-// in one request. Throws std::runtime_error when the entry is not an object, the import list is not
+// in one request. Returns the stored rows a "delete" removed, as GET gives rows (a JSON array;
+// empty for the other actions), so that the page can add exactly those rows back on Undo.
+// Throws std::runtime_error when the entry is not an object, the import list is not
 // an array of objects, or the file can't be read or written; the file is then left as it was.
-void change_table(const std::filesystem::path& data_dir, const table_kind& kind,
-                  const nlohmann::ordered_json& body);
+std::string change_table(const std::filesystem::path& data_dir, const table_kind& kind,
+                         const nlohmann::ordered_json& body);
 
 } // namespace quillora

@@ -20,7 +20,13 @@ export function AppFrame({ toasts, removeToast, status }) {
       </main>
       <div className="toast-container">
         {toasts.map((toast) => (
-          <Toast key={toast.id} message={toast.message} type={toast.type} onClose={() => removeToast(toast.id)} />
+          <Toast
+            key={toast.id}
+            message={toast.message}
+            type={toast.type}
+            action={toast.action}
+            onClose={() => removeToast(toast.id)}
+          />
         ))}
       </div>
     </div>

@@ -5,15 +5,20 @@ export const TOAST_LIFETIME_MS = 4000;
 // Longer messages are shortened on screen; the whole text is the message's title.
 export const TOAST_TEXT_LIMIT = 160;
 
-// A notice that closes itself once, TOAST_LIFETIME_MS after it appears.
-export function Toast({ message, type, onClose }) {
+// A toast with an action (an Undo) stays long enough to reach for it.
+export const ACTION_TOAST_LIFETIME_MS = 8000;
+
+// A notice that closes itself once, TOAST_LIFETIME_MS after it appears (with an action,
+// ACTION_TOAST_LIFETIME_MS). `action`: { label, onClick }, a button that does its work and
+// closes the toast.
+export function Toast({ message, type, action, onClose }) {
   const onCloseRef = useRef(onClose);
   onCloseRef.current = onClose;
 
   useEffect(() => {
-    const timer = setTimeout(() => onCloseRef.current(), TOAST_LIFETIME_MS);
+    const timer = setTimeout(() => onCloseRef.current(), action ? ACTION_TOAST_LIFETIME_MS : TOAST_LIFETIME_MS);
     return () => clearTimeout(timer);
-  }, []);
+  }, [action]);
 
   const shown = shortenedText(message, TOAST_TEXT_LIMIT);
   return (
@@ -22,6 +27,17 @@ export function Toast({ message, type, onClose }) {
       <span className="toast-message" title={shown === message ? undefined : message}>
         {shown}
       </span>
+      {action && (
+        <button
+          className="toast-action"
+          onClick={() => {
+            onClose();
+            action.onClick();
+          }}
+        >
+          {action.label}
+        </button>
+      )}
     </div>
   );
 }

@@ -70,3 +70,10 @@ export function saveEntry(part, bodyKey, entry, action) {
 export function saveLog(path, content) {
   return postJson(JOURNAL_PATHS.logs, { path, content });
 }
+
+// Asks the data server to keep a catalogue's cover or poster: { url }; the answer holds the
+// stored image's `path` in the data folder.
+export function storeCover(url) {
+  return postJson('/api/covers', { url });
+}
+

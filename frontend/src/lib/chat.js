@@ -2,7 +2,8 @@
 // entries, the whole conversation, and a reply that is always text.
 
 import { refusalText } from './api.js';
-import { yearText } from './promptText.js';
+import { ENTRY_KINDS } from './entryKinds.js';
+import { standingText, yearText } from './promptText.js';
 import { relayFailureText, serverSilentText } from './relayFailure.js';
 
 export const CHAT_MODEL = 'claude-sonnet-4-20250514';
@@ -10,22 +11,25 @@ export const CHAT_MAX_TOKENS = 1000;
 export const CONTEXT_ENTRIES = 15;
 export const NO_REPLY = 'The AI provider sent no reply. Try again.';
 
-function contextLine(entry, creator, scale) {
-  return `${entry.title} by ${entry[creator] ?? ''}${yearText(entry.year)} – ${entry.my_rating}/${scale}`;
+// "<title> by <creator> (<year>) – <rating>/<scale>", the shelf in place of the rating for an
+// entry not yet read or watched.
+function contextLine(entry, type) {
+  const creator = ENTRY_KINDS[type].creatorField;
+  return `${entry.title} by ${entry[creator] ?? ''}${yearText(entry.year)} – ${standingText(entry, type)}`;
 }
 
-function contextLines(entries, creator, scale) {
-  const lines = entries.slice(0, CONTEXT_ENTRIES).map((entry) => contextLine(entry, creator, scale));
+function contextLines(entries, type) {
+  const lines = entries.slice(0, CONTEXT_ENTRIES).map((entry) => contextLine(entry, type));
   return lines.length ? lines.join('\n') : 'None';
 }
 
 export function buildSystemPrompt(books, movies) {
   return [
     "You are quillora, a warm AI companion for discussing books and movies. User's books:",
-    contextLines(books, 'author', 5),
+    contextLines(books, 'book'),
     '',
     "User's movies:",
-    contextLines(movies, 'director', 10),
+    contextLines(movies, 'movie'),
     '',
     'Be conversational, insightful, and reference their history when relevant.',
   ].join('\n');

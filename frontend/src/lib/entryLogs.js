@@ -2,6 +2,7 @@
 // back from it.
 import { ENTRY_KINDS } from './entryKinds.js';
 import { REACTION_FALLBACK } from './reaction.js';
+import { shelfOf } from './shelves.js';
 
 const LOG_EXTENSION = '.md';
 const NO_NOTES = '(none)';
@@ -96,14 +97,15 @@ export function freeLogPath(type, title, { entries = [], logs = {}, id, taken = 
   return path;
 }
 
-// The entry's log: heading, date, rating, notes ("(none)" when empty), reaction; lines joined
-// by line feeds with none after the last.
+// The entry's log: heading, date (the shelf for an entry not finished), rating, notes ("(none)"
+// when empty), reaction; lines joined by line feeds with none after the last.
 export function composeLog(type, entry, reaction) {
   const kind = ENTRY_KINDS[type];
   const notes = entry.notes ? entry.notes : NO_NOTES;
+  const shelf = shelfOf(entry, type);
   return [
     `# ${entry.title} – ${entry[kind.creatorField] ?? ''}`,
-    `- ${kind.logDateLabel}: ${entry[kind.dateField] ?? ''}`,
+    shelf.finished ? `- ${kind.logDateLabel}: ${entry[kind.dateField] ?? ''}` : `- Shelf: ${shelf.label}`,
     `- Rating: ${entry.my_rating}/${kind.scale}`,
     '',
     '## Notes',

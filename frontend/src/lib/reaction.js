@@ -1,6 +1,7 @@
 // The AI reaction written into every entry log, obtained through the data server's relay.
 import { ENTRY_KINDS } from './entryKinds.js';
-import { yearText } from './promptText.js';
+import { standingText, yearText } from './promptText.js';
+import { shelfOf } from './shelves.js';
 
 export const REACTION_FALLBACK = '(Could not generate reaction)';
 const REACTION_MODEL = 'claude-sonnet-4-20250514';
@@ -8,16 +9,12 @@ const REACTION_MAX_TOKENS = 300;
 const CONTEXT_SIZE = 10;
 
 
-// An imported entry may have no rating at all.
-function ratingText(rating) {
-  return rating === null || rating === undefined || rating === '' ? '?' : String(rating);
-}
-
-// The first ten entries, one "<title> (<year>) – <rating>/<scale>" line each; "None" for none.
-function contextLines(entries, scale) {
+// The first ten entries, one "<title> (<year>) – <rating>/<scale>" line each (the shelf for an
+// unfinished one); "None" for none.
+function contextLines(entries, type) {
   const lines = entries
     .slice(0, CONTEXT_SIZE)
-    .map((entry) => `${entry.title}${yearText(entry.year)} – ${ratingText(entry.my_rating)}/${scale}`);
+    .map((entry) => `${entry.title}${yearText(entry.year)} – ${standingText(entry, type)}`);
   return lines.length ? lines.join('\n') : 'None';
 }
 
@@ -27,14 +24,16 @@ export function reactionPrompt(type, item, books, movies) {
   return [
     `You are quillora, an AI that contextualizes reactions to ${type}s.`,
     '',
-    `The ${type}: ${item.title} by ${creator}${yearText(item.year)}, rated ${ratingText(item.my_rating)}/${kind.scale}`,
+    `The ${type}: ${item.title} by ${creator}${yearText(item.year)}, ${
+      shelfOf(item, type).finished ? 'rated' : 'on the shelf'
+    } ${standingText(item, type)}`,
     `Notes: ${item.notes ? item.notes : 'none'}`,
     '',
     "User's books:",
-    contextLines(books, ENTRY_KINDS.book.scale),
+    contextLines(books, 'book'),
     '',
     "User's movies:",
-    contextLines(movies, ENTRY_KINDS.movie.scale),
+    contextLines(movies, 'movie'),
     '',
     "Write exactly 3 sentences: 1) their emotional reaction, 2) why they liked/disliked it, 3) connection to their tastes. Don't mention being an AI.",
   ].join('\n');

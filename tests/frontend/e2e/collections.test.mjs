@@ -10,30 +10,10 @@ import { field, plainLog, saveEdit } from '../support/entry_dialog.mjs';
 import { withGeminiJournal } from '../support/journal.mjs';
 import { BOOK_HEADER } from '../support/journal_server.mjs';
 import { recordPosts } from '../support/posts.mjs';
+import { OPEN_LIBRARY_DUNE, routeCatalogue, toastTexts, waitForToast } from '../support/collection_page.mjs';
 
 // The browser runs in this machine's zone, so its today is this process's local date.
 const TODAY = todayLocalISO();
-
-// Answers requests to one catalogue host with `answer(url)`, recording the addresses asked.
-async function routeCatalogue(page, host, answer) {
-  const asked = [];
-  await page.route(
-    (url) => url.hostname === host,
-    (route) => {
-      asked.push(route.request().url());
-      route.fulfill({ json: answer(new URL(route.request().url())) });
-    },
-  );
-  return asked;
-}
-
-async function toastTexts(page, type) {
-  return page.locator(`.toast.${type} .toast-message`).allTextContents();
-}
-
-async function waitForToast(page, type, text) {
-  await page.locator(`.toast.${type} .toast-message`, { hasText: text }).first().waitFor();
-}
 
 async function addBook(page, title) {
   await page.click('.fab');
@@ -41,26 +21,6 @@ async function addBook(page, title) {
   await page.click('.modal-footer .btn-primary');
 }
 
-const OPEN_LIBRARY_DUNE = {
-  numFound: 1,
-  start: 0,
-  numFoundExact: true,
-  docs: [
-    {
-      author_key: ['OL79034A'],
-      author_name: ['Frank Herbert'],
-      cover_edition_key: 'OL26242482M',
-      cover_i: 11481354,
-      edition_count: 130,
-      first_publish_year: 1965,
-      key: '/works/OL893415W',
-      title: 'Dune',
-    },
-  ],
-  num_found: 1,
-  q: '',
-  offset: null,
-};
 
 test('adding a book: lookup, reaction, busy buttons, then the row and the log on disk', async () => {
   await withGeminiJournal({ replies: ['You loved the desert.\nIt shows.'] }, async ({ server, gemini, page }) => {
@@ -102,11 +62,11 @@ test('adding a book: lookup, reaction, busy buttons, then the row and the log on
 
     const sent = entryPosts[0];
     assert.equal(sent.action, 'add');
-    assert.equal(sent.book.cover, 'https://covers.openlibrary.org/b/id/11481354-M.jpg');
+    assert.equal(sent.book.cover, 'covers/openlibrary-11481354-M.png', 'the cover as the data server keeps it, named by what its bytes are');
     assert.equal(sent.book.notes, 'Spice.\nWorms.');
     assert.equal(sent.book.summary_path, 'logs/books/dune_sand.md');
-    const row = `Dune & Sand,Frank Herbert,1965,5,${TODAY},Friend,${sent.book.id},logs/books/dune_sand.md\r\n`;
-    assert.equal(server.readData('books.csv'), BOOK_HEADER + row);
+    const row = `Dune & Sand,Frank Herbert,1965,5,${TODAY},Friend,${sent.book.id},logs/books/dune_sand.md,covers/openlibrary-11481354-M.png\r\n`;
+    assert.equal(server.readData('books.csv'), BOOK_HEADER.replace('\r\n', ',cover\r\n') + row);
     const log = `# Dune & Sand – Frank Herbert\n- Finished: ${TODAY}\n- Rating: 5/5\n\n## Notes\nSpice.\nWorms.\n\n## Reaction\nYou loved the desert.\nIt shows.`;
     assert.equal(server.readData('logs/books/dune_sand.md'), log);
 
@@ -169,8 +129,8 @@ test('editing keeps the log path, asks for a new reaction and rewrites the log',
   });
 });
 
-test('a movie lookup needs a TMDB key; with one it fills director and year', async () => {
-  await withGeminiJournal({}, async ({ page }) => {
+test('a movie lookup needs a TMDB key; with one it fills director and year and keeps the poster', async () => {
+  await withGeminiJournal({}, async ({ images, page }) => {
     const asked = await routeCatalogue(page, 'api.themoviedb.org', (url) =>
       url.pathname === '/3/search/movie'
         ? {
@@ -222,6 +182,9 @@ test('a movie lookup needs a TMDB key; with one it fills director and year', asy
     ]);
     assert.equal(await field(page, 'Director').inputValue(), 'Michael Mann');
     assert.equal(await field(page, 'Year').inputValue(), '1995');
+    assert.deepEqual(images.asked, ['/t/p/w300/heat.jpg'], 'the poster is kept by the data server');
+    await page.waitForFunction(() => document.querySelector('.modal img.form-cover')?.naturalWidth > 0);
+    assert.match(await page.locator('.modal img.form-cover').getAttribute('src'), /^\/api\/covers\/tmdb-w300-heat\./);
   });
 });
 

@@ -1,7 +1,9 @@
 // A set-up journal for one test: the real server on the given tables and settings, a Gemini
-// stand-in that its relay asks instead of Google, and a fresh page on it, all gone afterwards.
+// stand-in that its relay asks instead of Google, an image host that stands in for the
+// catalogues' covers, and a fresh page on it, all gone afterwards.
 import { openPage, sharedBrowser } from './browser.mjs';
 import { startGeminiStandIn } from './gemini_stand_in.mjs';
+import { startImageStandIn } from './image_stand_in.mjs';
 import { BOOK_HEADER, MOVIE_HEADER, startJournalServer } from './journal_server.mjs';
 
 // Settings lines with which the relay asks the stand-in.
@@ -15,7 +17,7 @@ export const GEMINI_SETTINGS = 'AI_PROVIDER=gemini\nGEMINI_API_KEY=stand-in-key\
 // - `beforeOpen`: called with the journal before the page opens it;
 // - `open`: false leaves the page blank for the test to open; else the page opens the journal
 //   and waits for `ready` to show.
-// `run` gets { server, gemini, context, page, consoleLines }.
+// `run` gets { server, gemini, images, context, page, consoleLines }.
 export async function withJournal(
   {
     books = '',
@@ -32,6 +34,7 @@ export async function withJournal(
   run,
 ) {
   const gemini = await startGeminiStandIn(replies);
+  const images = await startImageStandIn();
   let server;
   let opened;
   try {
@@ -42,10 +45,10 @@ export async function withJournal(
         '.env': `USER_NAME=Ada\n${settings}`,
         ...files,
       },
-      env: { QUILLORA_GEMINI_BASE_URL: gemini.baseUrl },
+      env: { QUILLORA_GEMINI_BASE_URL: gemini.baseUrl, ...images.env },
     });
     opened = await openPage(await sharedBrowser(), { viewport, timezoneId });
-    const journal = { server, gemini, ...opened };
+    const journal = { server, gemini, images, ...opened };
     await beforeOpen?.(journal);
     if (open) {
       await opened.page.goto(server.url);
@@ -56,6 +59,7 @@ export async function withJournal(
     await opened?.context.close();
     await server?.stop();
     await gemini.stop();
+    await images.stop();
   }
 }
 

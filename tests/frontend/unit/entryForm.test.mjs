@@ -20,19 +20,45 @@ test('defaults: rating 4 for a book, 7 for a movie, the given date', () => {
     date_finished: '2025-06-01',
     recommended_by: '',
     notes: '',
+    status: '',
     cover: null,
   });
   const movie = emptyForm(MOVIES, '2025-06-01');
   assert.equal(movie.my_rating, 7);
   assert.equal(movie.date_watched, '2025-06-01');
-  assert.equal(movie.poster, null);
+  assert.equal(movie.cover, null);
 });
 
 test('a new entry takes the fresh id, never the form one, the trimmed title, integer year and rating', () => {
   const typed = { id: 'stale', title: ' Emma\t', year: '1999', my_rating: '5', notes: ' n ' };
   const form = { ...emptyForm(BOOKS, '2025-06-01'), ...typed };
-  assert.deepEqual(newEntry(form, 'fresh'), { ...form, id: 'fresh', title: 'Emma', year: 1999, my_rating: 5 });
-  assert.equal(newEntry({ ...form, year: '' }, 'x').year, null);
+  assert.deepEqual(newEntry(form, 'fresh', BOOKS), { ...form, id: 'fresh', title: 'Emma', year: 1999, my_rating: 5 });
+  assert.equal(newEntry({ ...form, year: '' }, 'x', BOOKS).year, null);
+});
+
+describe('shelves: an unfinished entry has no date and no rating', () => {
+  const cases = [
+    [BOOKS, '', { date_finished: '2025-06-01', my_rating: 5, status: '' }],
+    [BOOKS, 'reading', { date_finished: '', my_rating: 0, status: 'reading' }],
+    [BOOKS, 'want-to-read', { date_finished: '', my_rating: 0, status: 'want-to-read' }],
+    [BOOKS, 'did-not-finish', { date_finished: '', my_rating: 0, status: 'did-not-finish' }],
+    [BOOKS, 'lent-out', { date_finished: '2025-06-01', my_rating: 5, status: '' }],
+    [MOVIES, 'watchlist', { date_watched: '', my_rating: 0, status: 'watchlist' }],
+    [MOVIES, 'reading', { date_watched: '2025-06-01', my_rating: 5, status: '' }],
+  ];
+  for (const [kind, status, expected] of cases) {
+    test(`${kind.noun} on ${JSON.stringify(status)}`, () => {
+      const form = { ...emptyForm(kind, '2025-06-01'), title: 'T', my_rating: 5, status };
+      const added = newEntry(form, 'n', kind);
+      const edited = editedEntry({ id: 'e', summary_path: 'logs/x.md' }, form, kind);
+      for (const entry of [added, edited]) {
+        assert.deepEqual(
+          Object.fromEntries(Object.keys(expected).map((key) => [key, entry[key]])),
+          expected,
+        );
+      }
+    });
+  }
 });
 
 describe('titleProblem', () => {
@@ -54,7 +80,7 @@ describe('titleProblem', () => {
   }
 });
 
-test('editing keeps id, date and path, trims the title and takes the editable values', () => {
+test('editing keeps id and path and every member the form has not, trims the title and takes every value', () => {
   const selected = {
     id: '7',
     title: 'Heat',
@@ -64,6 +90,8 @@ test('editing keeps id, date and path, trims the title and takes the editable va
     date_watched: '2020-01-01',
     recommended_by: 'X',
     summary_path: 'logs/movies/heat.md',
+    cover: 'covers/tmdb-w300-heat.jpg',
+    shelf_note: 'a column of its own',
   };
   const form = {
     ...formFromEntry(selected, '(none)'),
@@ -73,7 +101,6 @@ test('editing keeps id, date and path, trims the title and takes the editable va
     year: '',
     my_rating: 8,
     recommended_by: undefined,
-    poster: 'p',
   };
   assert.deepEqual(editedEntry(selected, form, MOVIES), {
     ...selected,
@@ -81,9 +108,10 @@ test('editing keeps id, date and path, trims the title and takes the editable va
     director: 'Michael Mann',
     year: null,
     my_rating: 8,
+    date_watched: '1999-01-01',
     recommended_by: '',
     notes: '(none)',
-    poster: 'p',
+    status: '',
   });
 });
 

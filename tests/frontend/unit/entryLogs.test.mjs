@@ -171,6 +171,13 @@ describe('composeLog', () => {
     assert.equal(log.split('\n')[5], '(none)');
   });
 
+  test('an entry not finished names its shelf in place of the date', () => {
+    const book = { title: 'Dune', author: 'F', date_finished: '', my_rating: 0, status: 'reading', notes: 'Slow.' };
+    const log = composeLog('book', book, 'R');
+    assert.equal(log, '# Dune – F\n- Shelf: Reading\n- Rating: 0/5\n\n## Notes\nSlow.\n\n## Reaction\nR');
+    assert.equal(parseNotesFromLog(log), 'Slow.');
+  });
+
   test('notes of spaces are written as they are', () => {
     const log = composeLog('book', { title: 'T', author: 'A', date_finished: 'd', my_rating: 1, notes: '   ' }, 'R');
     assert.equal(log.split('\n')[5], '   ');

@@ -65,6 +65,18 @@ describe('reactionPrompt', () => {
     assert.match(prompt, /^The book: T by A, rated 2\/5$/m);
     assert.match(prompt, /^X – \?\/5$/m);
   });
+
+  test('an entry not yet read or watched is told by its shelf, not by a rating of 0', () => {
+    const prompt = reactionPrompt(
+      'movie',
+      { title: 'Heat', director: 'M', my_rating: 0, status: 'watchlist' },
+      [{ title: 'Dune', my_rating: 0, status: 'did-not-finish' }],
+      [{ title: 'Alien', my_rating: 8, status: '' }],
+    );
+    assert.match(prompt, /^The movie: Heat by M, on the shelf Watchlist$/m);
+    assert.match(prompt, /^Dune – Did not finish$/m);
+    assert.match(prompt, /^Alien – 8\/10$/m);
+  });
 });
 
 describe('generateReaction', () => {

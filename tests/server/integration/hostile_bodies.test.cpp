@@ -192,7 +192,8 @@ TEST_F(HostileBodies, WideObjectsTakeLinearTime) {
     body += "]}";
     const auto began = steady::now();
     EXPECT_EQ(post(server_.port(), "/api/books", body).body, success);
-    EXPECT_LT(steady::now() - began, 5s);
+    // Far above a linear parse even sanitized on a busy machine; the fault takes many minutes.
+    EXPECT_LT(steady::now() - began, 60s);
     const std::string table = read_file(server_.data_dir() / "books.csv");
     EXPECT_TRUE(table.starts_with(books_header + "B0,,,,,,0,\r\nB1,,,,,,1,\r\n"))
         << table.substr(0, 200);

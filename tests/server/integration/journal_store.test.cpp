@@ -136,14 +136,17 @@ TEST(JournalStore, DuplicateIdsAreAllUpdatedAndAllDeleted) {
                             R"({"book": {"title": "Same", "id": "7"}, "action": "update"})"),
                        200, success);
     EXPECT_EQ(read_file(books), books_header + "Other,,,,,,8,\r\nSame,,,,,,7,\r\nSame,,,,,,7,\r\n");
-    // A numeric id names no stored row.
+    // A numeric id names no stored row. A delete answers the rows it removed.
     expect_json_answer(
         post(server.port(), "/api/books", R"({"book": {"id": 7}, "action": "delete"})"), 200,
-        success);
+        R"({"success": true, "removed": []})");
     EXPECT_EQ(read_file(books), books_header + "Other,,,,,,8,\r\nSame,,,,,,7,\r\nSame,,,,,,7,\r\n");
+    const std::string same = R"({"title": "Same", "author": "", "year": "", "my_rating": "", )"
+                             R"("date_finished": "", "recommended_by": "", "id": "7", )"
+                             R"("summary_path": ""})";
     expect_json_answer(
         post(server.port(), "/api/books", R"({"book": {"id": "7"}, "action": "delete"})"), 200,
-        success);
+        R"({"success": true, "removed": [)" + same + ", " + same + "]}");
     EXPECT_EQ(read_file(books), books_header + "Other,,,,,,8,\r\n");
 }
 
@@ -253,9 +256,9 @@ TEST(JournalStore, WriteThatFailsPartWayLeavesTheOldTableByteForByte) {
     EXPECT_EQ(leftovers(server.data_dir(), {"books.csv"}), std::vector<std::string>{});
 
     // A change that fits is written as usual.
-    expect_json_answer(
-        post(server.port(), "/api/books", R"({"book": {"id": "id0"}, "action": "delete"})"), 200,
-        success);
+    const http_reply deleted =
+        post(server.port(), "/api/books", R"({"book": {"id": "id0"}, "action": "delete"})");
+    EXPECT_EQ(deleted.status, 200) << deleted.body;
     EXPECT_EQ(read_file(books), books_header + before.substr(before.find("Title 1,")));
 }
 

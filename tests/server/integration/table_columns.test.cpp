@@ -18,9 +18,10 @@ std::string header_with(const std::string& header, const std::string& more) {
     return header.substr(0, header.size() - 2) + more + "\r\n";
 }
 
+// Taken: a delete's answer also names the rows it removed.
 void expect_stored(const http_reply& reply) {
     EXPECT_EQ(reply.status, 200) << reply.body;
-    EXPECT_EQ(reply.body, success);
+    EXPECT_EQ(json::parse(reply.body).value("success", false), true) << reply.body;
 }
 
 TEST(TableColumns, FirstEntryWithAStatusAddsTheColumnAndKeepsEveryStoredCell) {
@@ -123,6 +124,40 @@ TEST(TableColumns, OptionalColumnsKeepTheOrderTheyJoinedIn) {
         expect_stored(post(server.port(), "/api/movies", step.body));
         EXPECT_EQ(read_file(movies), step.file) << step.body;
     }
+}
+
+TEST(TableColumns, ADeleteAnswersTheRowsItRemovedAndAddingThemBackRestoresTheFile) {
+    // A row as a person or another program wrote it: a rating "4.0", a quoted cell, a column
+    // of its own, a cover, and a record one cell short.
+    const std::string header = header_with(books_header, ",shelf,status,cover");
+    const std::string emma =
+        "Emma,Jane Austen,1815,4.0,2024-03-01,\"Ann, my aunt\",b1,logs/books/emma.md,x,,"
+        "covers/openlibrary-1-M.jpg\r\n";
+    const std::string dune = "Dune,,,,,,b2,,,reading\r\n";
+    server_process server;
+    const fs::path books = server.data_dir() / "books.csv";
+    write_file(books, header + emma + dune);
+
+    const http_reply reply =
+        post(server.port(), "/api/books", R"({"book": {"id": "b1"}, "action": "delete"})");
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    const json removed = json::parse(reply.body).at("removed");
+    EXPECT_EQ(removed, json::parse(R"([{"title": "Emma", "author": "Jane Austen", "year": "1815",
+        "my_rating": "4.0", "date_finished": "2024-03-01", "recommended_by": "Ann, my aunt",
+        "id": "b1", "summary_path": "logs/books/emma.md", "shelf": "x", "status": "",
+        "cover": "covers/openlibrary-1-M.jpg"}])"));
+    EXPECT_EQ(read_file(books), header + "Dune,,,,,,b2,,,reading,\r\n");
+
+    expect_stored(
+        post(server.port(), "/api/books", json{{"book", removed[0]}, {"action", "add"}}.dump()));
+    EXPECT_EQ(read_file(books), header + emma + "Dune,,,,,,b2,,,reading,\r\n");
+
+    // Another change meanwhile does not keep a delete from finding its row by id.
+    const http_reply short_row =
+        post(server.port(), "/api/books",
+             R"({"book": {"id": "b2", "title": "Stale"}, "action": "delete"})");
+    EXPECT_EQ(json::parse(short_row.body).at("removed").size(), 1u) << short_row.body;
+    EXPECT_EQ(read_file(books), header + emma);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
+import { CoverImage } from '../../components/CoverImage.jsx';
 import { Modal } from '../../components/Modal.jsx';
 import { TextField } from '../../components/TextField.jsx';
-import { CreatorAndYear, NotesField, RatingField } from './EntryFields.jsx';
+import { EntryFacts, NotesField } from './EntryFields.jsx';
 
 function AddButtonText({ kind, loading }) {
   if (!loading) return kind.addButton;
@@ -32,24 +33,13 @@ export function AddDialog({ kind, dialogs }) {
         placeholder={kind.titlePlaceholder}
         onChange={(value) => setField('title', value)}
       />
-      <button className="btn btn-secondary lookup-button" onClick={dialogs.fetchMeta} disabled={loading}>
-        {loading ? 'Fetching...' : kind.lookupButton}
-      </button>
-      <CreatorAndYear kind={kind} form={form} setField={setField} />
-      <RatingField kind={kind} form={form} setField={setField} />
-      <div className="form-row">
-        <TextField
-          label={kind.dateLabel}
-          type="date"
-          value={form[kind.dateField]}
-          onChange={(value) => setField(kind.dateField, value)}
-        />
-        <TextField
-          label="Recommended By"
-          value={form.recommended_by}
-          onChange={(value) => setField('recommended_by', value)}
-        />
+      <div className="lookup-row">
+        <button className="btn btn-secondary lookup-button" onClick={dialogs.fetchMeta} disabled={loading}>
+          {loading ? 'Fetching...' : kind.lookupButton}
+        </button>
+        <CoverImage cover={form.cover} className="form-cover" />
       </div>
+      <EntryFacts kind={kind} form={form} setField={setField} />
       <NotesField form={form} setField={setField} />
     </Modal>
   );

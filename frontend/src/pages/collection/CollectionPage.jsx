@@ -1,5 +1,6 @@
 import { useEffect, useMemo, useState } from 'react';
 import { useApp } from '../../app/AppContext.js';
+import { ConfirmDialog } from '../../components/ConfirmDialog.jsx';
 import { EmptyState } from '../../components/EmptyState.jsx';
 import { PageSkeleton } from '../../components/PageSkeleton.jsx';
 import { countText } from '../../lib/countText.js';
@@ -10,6 +11,8 @@ import { MediaGrid } from './MediaGrid.jsx';
 import { MediaTable } from './MediaTable.jsx';
 import { SampleBanner } from './SampleBanner.jsx';
 import { prepareSearchTexts } from './searchTexts.js';
+import { ShelfTabs } from './ShelfTabs.jsx';
+import { onShelf } from './shelfCounts.js';
 import { StatsRow } from './StatsRow.jsx';
 import { useCollection } from './useCollection.js';
 import { useEntryDialogs } from './useEntryDialogs.js';
@@ -20,6 +23,8 @@ import { toggleTableSort, visibleList } from './visibleList.js';
 function Collection({ kind, entries, samples, browsing, onSort, dialogs }) {
   if (entries.length === 0) {
     if (browsing.search) return <EmptyState icon={kind.empty.icon} title="No matches" desc="Try a different search" />;
+    if (browsing.shelf !== '')
+      return <EmptyState icon={kind.empty.icon} title="Nothing on this shelf" desc="Choose this shelf when you add or edit an entry" />;
     const action = (
       <button className="btn btn-primary" onClick={dialogs.openAdd}>
         {kind.empty.button}
@@ -43,13 +48,15 @@ function Collection({ kind, entries, samples, browsing, onSort, dialogs }) {
 }
 
 // The books page and the movies page: one implementation, told apart by `kind`. The statistics
-// count the stored entries only; the samples are drawn in their place while the journal is empty.
+// count the stored finished entries only; the samples are drawn in their place while the
+// journal is empty. The page shows one shelf at a time, the finished one first.
 export function CollectionPage({ kind }) {
   const app = useApp();
   const { list: stored, shown, shownLogs, samples } = useCollection(kind);
   const [viewMode, setViewMode] = useRememberedView(kind);
   // The search, the rating chip and the orders of both views; the view itself is remembered.
   const [listOptions, setListOptions] = useState({
+    shelf: '',
     search: '',
     ratingFilter: null,
     sort: 'date',
@@ -62,10 +69,12 @@ export function CollectionPage({ kind }) {
   useEffect(() => prepareSearchTexts(shown, kind.creatorField, shownLogs), [shown, kind, shownLogs]);
 
   const browsing = { ...listOptions, viewMode };
-  const { search, ratingFilter, sort, tableSort, tableSortDir } = listOptions;
+  const { shelf, search, ratingFilter, sort, tableSort, tableSortDir } = listOptions;
+  const shelved = useMemo(() => onShelf(shown, kind, shelf), [shown, kind, shelf]);
+  const finished = useMemo(() => onShelf(stored, kind, ''), [stored, kind]);
   const filtered = useMemo(
-    () => visibleList(shown, kind, { search, ratingFilter, sort, viewMode, tableSort, tableSortDir }, shownLogs),
-    [shown, shownLogs, kind, search, ratingFilter, sort, viewMode, tableSort, tableSortDir],
+    () => visibleList(shelved, kind, { search, ratingFilter, sort, viewMode, tableSort, tableSortDir }, shownLogs),
+    [shelved, shownLogs, kind, search, ratingFilter, sort, viewMode, tableSort, tableSortDir],
   );
   const change = ({ viewMode: view, ...changes }) => {
     if (view) setViewMode(view);
@@ -75,8 +84,9 @@ export function CollectionPage({ kind }) {
 
   return (
     <PageSkeleton {...kind.header}>
-      <StatsRow entries={stored} kind={kind} />
+      <StatsRow entries={finished} kind={kind} />
       {samples && <SampleBanner />}
+      <ShelfTabs kind={kind} entries={shown} shelf={shelf} onChange={change} />
       <CollectionToolbar kind={kind} browsing={browsing} onChange={change} />
       <Collection
         kind={kind}
@@ -91,6 +101,7 @@ export function CollectionPage({ kind }) {
       </button>
       <AddDialog kind={kind} dialogs={dialogs} />
       <DetailDialog kind={kind} dialogs={dialogs} logs={shownLogs} />
+      <ConfirmDialog {...dialogs.confirmDialog} />
     </PageSkeleton>
   );
 }

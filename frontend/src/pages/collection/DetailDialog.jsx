@@ -1,30 +1,36 @@
+import { CoverImage } from '../../components/CoverImage.jsx';
 import { Modal } from '../../components/Modal.jsx';
 import { Rating } from '../../components/Rating.jsx';
 import { RatingBadge } from '../../components/RatingBadge.jsx';
 import { formatDate } from '../../lib/dates.js';
+import { shelfOf } from '../../lib/shelves.js';
 import { isPresent } from './entryForm.js';
 import { TextField } from '../../components/TextField.jsx';
-import { CreatorAndYear, NotesField, RatingField } from './EntryFields.jsx';
+import { EntryFacts, NotesField } from './EntryFields.jsx';
 import { LogSection } from './LogSection.jsx';
 import { offersReaction, ReactionLater } from './ReactionLater.jsx';
 
 function EntryView({ kind, entry, log, dialogs }) {
+  const shelf = shelfOf(entry, kind.type);
   return (
     <>
       <div className="detail-header">
+        <CoverImage cover={entry.cover} className="detail-cover" />
         <div className="detail-creator">{entry[kind.creatorField]}</div>
         <div className="detail-meta">
           {isPresent(entry.year) && <span>📅 {entry.year}</span>}
-          <span>✅ {formatDate(entry[kind.dateField])}</span>
+          {shelf.finished ? <span>✅ {formatDate(entry[kind.dateField])}</span> : <span>🔖 {shelf.label}</span>}
           {entry.recommended_by && <span>💡 {entry.recommended_by}</span>}
         </div>
-        <div className="detail-rating">
-          {kind.ratingInput === 'stars' ? (
-            <Rating value={entry.my_rating} />
-          ) : (
-            <RatingBadge value={entry.my_rating} scale={kind.scale} />
-          )}
-        </div>
+        {shelf.finished && (
+          <div className="detail-rating">
+            {kind.ratingInput === 'stars' ? (
+              <Rating value={entry.my_rating} />
+            ) : (
+              <RatingBadge value={entry.my_rating} scale={kind.scale} />
+            )}
+          </div>
+        )}
       </div>
       {offersReaction(entry, log) && <ReactionLater work={dialogs.reactionWork} onWrite={dialogs.askReaction} />}
       {log && <LogSection log={log} />}
@@ -37,13 +43,7 @@ function EntryEdit({ kind, dialogs }) {
   return (
     <>
       <TextField label="Title" value={form.title} onChange={(value) => setField('title', value)} />
-      <CreatorAndYear kind={kind} form={form} setField={setField} />
-      <TextField
-        label="Recommended By"
-        value={form.recommended_by}
-        onChange={(value) => setField('recommended_by', value)}
-      />
-      <RatingField kind={kind} form={form} setField={setField} />
+      <EntryFacts kind={kind} form={form} setField={setField} />
       <NotesField form={form} setField={setField} rows={5} />
     </>
   );
@@ -66,9 +66,14 @@ export function DetailDialog({ kind, dialogs, logs }) {
       </button>
     </>
   ) : (
-    <button className="btn btn-primary" onClick={dialogs.startEdit}>
-      Edit
-    </button>
+    <>
+      <button className="btn btn-danger detail-delete" onClick={dialogs.remove} disabled={loading}>
+        Delete
+      </button>
+      <button className="btn btn-primary" onClick={dialogs.startEdit}>
+        Edit
+      </button>
+    </>
   );
   return (
     <Modal

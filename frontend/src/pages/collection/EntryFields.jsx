@@ -1,7 +1,9 @@
+import { useId } from 'react';
 import { Rating } from '../../components/Rating.jsx';
 import { TextField } from '../../components/TextField.jsx';
+import { SHELVES, shelfOf } from '../../lib/shelves.js';
 
-export function CreatorAndYear({ kind, form, setField }) {
+function CreatorAndYear({ kind, form, setField }) {
   return (
     <div className="form-row">
       <TextField
@@ -15,7 +17,7 @@ export function CreatorAndYear({ kind, form, setField }) {
 }
 
 // Books: five stars to click; movies: a slider from 1 to 10 with its value in the label.
-export function RatingField({ kind, form, setField }) {
+function RatingField({ kind, form, setField }) {
   if (kind.ratingInput === 'stars') {
     return (
       <div className="form-group">
@@ -53,5 +55,58 @@ export function NotesField({ form, setField, rows }) {
         onChange={(event) => setField('notes', event.target.value)}
       />
     </div>
+  );
+}
+
+// The shelf, and the date of finishing for an entry on the finished shelf (the others have
+// none).
+function ShelfAndDate({ kind, form, setField }) {
+  const id = useId();
+  const finished = shelfOf(form, kind.type).finished;
+  return (
+    <div className="form-row">
+      <div className="form-group">
+        <label className="form-label" htmlFor={id}>
+          Shelf
+        </label>
+        <select
+          id={id}
+          className="form-input shelf-select"
+          value={shelfOf(form, kind.type).id}
+          onChange={(event) => setField('status', event.target.value)}
+        >
+          {SHELVES[kind.type].map((shelf) => (
+            <option key={shelf.id} value={shelf.id}>
+              {shelf.label}
+            </option>
+          ))}
+        </select>
+      </div>
+      {finished && (
+        <TextField
+          label={kind.dateLabel}
+          type="date"
+          value={form[kind.dateField]}
+          onChange={(value) => setField(kind.dateField, value)}
+        />
+      )}
+    </div>
+  );
+}
+
+// Creator, year, shelf, date, rating and who recommended it: the fields the add and the edit
+// form share. Only a finished entry has a date and a rating.
+export function EntryFacts({ kind, form, setField }) {
+  return (
+    <>
+      <CreatorAndYear kind={kind} form={form} setField={setField} />
+      <ShelfAndDate kind={kind} form={form} setField={setField} />
+      {shelfOf(form, kind.type).finished && <RatingField kind={kind} form={form} setField={setField} />}
+      <TextField
+        label="Recommended By"
+        value={form.recommended_by}
+        onChange={(value) => setField('recommended_by', value)}
+      />
+    </>
   );
 }

@@ -1,3 +1,4 @@
+import { CoverImage } from '../../components/CoverImage.jsx';
 import { RatingBadge } from '../../components/RatingBadge.jsx';
 import { shownDate } from './shownDate.js';
 import { isPresent } from './entryForm.js';
@@ -6,6 +7,7 @@ import { useGrowingLimit } from './useGrowingLimit.js';
 function MediaCard({ entry, kind, onOpen }) {
   return (
     <div className="media-card" onClick={() => onOpen(entry)}>
+      <CoverImage cover={entry.cover} className="card-cover" />
       <div className="card-body">
         <div className="card-header">
           <div className="card-title">{entry.title}</div>

@@ -1,3 +1,4 @@
+import { CoverImage } from '../../components/CoverImage.jsx';
 import { RatingBadge } from '../../components/RatingBadge.jsx';
 import { shownDate } from './shownDate.js';
 import { tableColumns } from './collectionKinds.js';
@@ -8,7 +9,12 @@ function cell(entry, column, kind) {
   const value = entry[column.field];
   switch (column.field) {
     case 'title':
-      return <span className="table-title">{value}</span>;
+      return (
+        <span className="table-title">
+          <CoverImage cover={entry.cover} className="table-cover" />
+          {value}
+        </span>
+      );
     case 'my_rating':
       return <RatingBadge value={value} scale={kind.scale} className="table-rating" />;
     case kind.dateField:

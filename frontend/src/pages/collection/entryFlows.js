@@ -2,6 +2,7 @@
 // that started them is gone, so they touch only the shared state and what they are given.
 import { reloadJournal } from '../../app/journalLoader.js';
 import { askRelay, refusalText, saveEntry, saveLog } from '../../lib/api.js';
+import { withKeptCover } from '../../lib/covers.js';
 import { composeLog, freeLogPath, parseNotesFromLog, reactionForLog, withReaction } from '../../lib/entryLogs.js';
 import { generateId } from '../../lib/ids.js';
 import { askForReaction, generateReaction } from '../../lib/reaction.js';
@@ -18,7 +19,7 @@ function claimLogPath(kind, entry, { list, logs }) {
   return path;
 }
 
-// Fills creator, year and image from the catalogue; `setForm` and `setBusy` belong to the page.
+// Fills creator, year and cover from the catalogue; `setForm` and `setBusy` belong to the page.
 export async function lookUpMetadata({ kind, form, tmdbKey, addToast, setForm, setBusy }) {
   if (!form.title) {
     addToast('Enter title first', 'error');
@@ -31,7 +32,10 @@ export async function lookUpMetadata({ kind, form, tmdbKey, addToast, setForm, s
   setBusy(true);
   try {
     const found = await kind.lookup.run(form.title, tmdbKey);
-    setForm((current) => withLookup(current, found, kind));
+    const kept = await withKeptCover(found, (error) =>
+      addToast(`The cover could not be saved: ${error.message}`, 'error'),
+    );
+    setForm((current) => withLookup(current, kept, kind));
     if (kind.lookup.found(found)) addToast('Metadata fetched', 'success');
     else addToast(`No metadata found for "${form.title}". Check the title.`, 'error');
   } catch (error) {
@@ -93,7 +97,7 @@ async function writeLogAndEntry(flow, entry, log, action) {
 // same title, its log path, so that it writes that log again rather than leave a second one.
 export async function addEntry(flow, form, previous = null) {
   const { kind, app } = flow;
-  const entry = newEntry(form, previous?.id ?? generateId());
+  const entry = newEntry(form, previous?.id ?? generateId(), kind);
   const reaction = reactionForLog(await generateReaction(kind.type, entry, app.books, app.movies, askRelay));
   const log = composeLog(kind.type, entry, reaction);
   const again = previous !== null && previous.title === entry.title;

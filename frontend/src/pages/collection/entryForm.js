@@ -1,4 +1,5 @@
 // The add and edit form's values, and the entries made from them.
+import { shelfOf } from '../../lib/shelves.js';
 
 // The defaults that `reset` restores, with the date given.
 export function emptyForm(kind, today) {
@@ -10,7 +11,8 @@ export function emptyForm(kind, today) {
     [kind.dateField]: today,
     recommended_by: '',
     notes: '',
-    [kind.imageField]: null,
+    status: '',
+    cover: null,
   };
 }
 
@@ -48,16 +50,25 @@ export function titleProblem(title) {
   return null;
 }
 
+// An entry on a shelf other than the finished one has no date of finishing and no rating.
+function withShelfRule(entry, kind) {
+  if (shelfOf(entry, kind.type).finished) return { ...entry, status: '' };
+  return { ...entry, [kind.dateField]: '', my_rating: 0 };
+}
+
 // A new entry: every form value with a fresh id, the title trimmed, the year and rating as
 // integers.
-export function newEntry(form, id) {
-  return {
-    ...form,
-    id,
-    title: storedTitle(form.title),
-    year: yearFrom(form.year),
-    my_rating: ratingFrom(form.my_rating),
-  };
+export function newEntry(form, id, kind) {
+  return withShelfRule(
+    {
+      ...form,
+      id,
+      title: storedTitle(form.title),
+      year: yearFrom(form.year),
+      my_rating: ratingFrom(form.my_rating),
+    },
+    kind,
+  );
 }
 
 // The form filled from an entry and the notes read from its log.
@@ -65,27 +76,33 @@ export function formFromEntry(entry, notes) {
   return { ...entry, year: entry.year ?? '', notes };
 }
 
-// The selected entry with the form's editable values, the title trimmed; id, date and path are
-// kept (a log keeps its path when its entry's title changes).
+// The selected entry with every value of the form, the title trimmed; id and log path are kept
+// (a log keeps its path when its entry's title changes), and so is every stored member the
+// form doesn't show.
 export function editedEntry(selected, form, kind) {
-  return {
-    ...selected,
-    title: storedTitle(form.title ?? selected.title),
-    [kind.creatorField]: form[kind.creatorField],
-    year: yearFrom(form.year),
-    my_rating: ratingFrom(form.my_rating),
-    recommended_by: form.recommended_by ?? '',
-    notes: form.notes,
-    [kind.imageField]: form[kind.imageField],
-  };
+  return withShelfRule(
+    {
+      ...selected,
+      title: storedTitle(form.title ?? selected.title),
+      [kind.creatorField]: form[kind.creatorField],
+      year: yearFrom(form.year),
+      my_rating: ratingFrom(form.my_rating),
+      [kind.dateField]: form[kind.dateField] ?? selected[kind.dateField],
+      recommended_by: form.recommended_by ?? '',
+      notes: form.notes,
+      status: form.status ?? selected.status ?? '',
+      cover: form.cover ?? null,
+    },
+    kind,
+  );
 }
 
-// Lookup results over the form: a found creator, year or image replaces the typed one.
+// Lookup results over the form: a found creator, year or cover (the stored image's path)
+// replaces the typed one.
 export function withLookup(form, found, kind) {
   const next = { ...form };
   if (found[kind.creatorField]) next[kind.creatorField] = found[kind.creatorField];
   if (found.year !== null && found.year !== undefined) next.year = found.year;
-  if (found[kind.imageField] !== null && found[kind.imageField] !== undefined)
-    next[kind.imageField] = found[kind.imageField];
+  if (found.cover !== null && found.cover !== undefined) next.cover = found.cover;
   return next;
 }

@@ -1,12 +1,15 @@
 import { useRef, useState } from 'react';
+import { useConfirm } from '../../components/useConfirm.js';
 import { todayLocalISO } from '../../lib/dates.js';
 import { parseNotesFromLog } from '../../lib/entryLogs.js';
 import { emptyForm, formFromEntry, titleProblem } from './entryForm.js';
 import { addEntry, lookUpMetadata, updateEntry, writeReaction } from './entryFlows.js';
+import { deleteEntry } from './entryRemoval.js';
 import { useCollection } from './useCollection.js';
 
 // The add and detail dialogs of a collection page: their state, the shared form, the one busy
-// flag, and the operations behind their buttons.
+// flag, the operations behind their buttons, and the question a delete asks (`confirmDialog`,
+// for a ConfirmDialog).
 export function useEntryDialogs(kind, app) {
   const [showAdd, setShowAdd] = useState(false);
   const [selected, setSelected] = useState(null);
@@ -17,6 +20,7 @@ export function useEntryDialogs(kind, app) {
   // runs, and the text of its failure.
   const [reactionWork, setReactionWork] = useState({ id: null, busy: false, error: null });
   const { list, setList } = useCollection(kind);
+  const { confirm, dialog: confirmDialog } = useConfirm();
   // The entry of the last add whose log was stored and whose row was refused: the next try
   // writes the same log again (see addEntry).
   const pendingAdd = useRef(null);
@@ -91,6 +95,26 @@ export function useEntryDialogs(kind, app) {
       );
   };
 
+  // "Delete": asks first, naming the entry; the detail dialog closes once the row is gone.
+  const remove = async () => {
+    const entry = selected;
+    if (!entry) return;
+    const confirmed = await confirm({
+      title: `Delete this ${kind.noun}?`,
+      message: `"${entry.title}" will be removed from your journal. Its log stays on disk, and Undo brings the entry back.`,
+      confirmLabel: 'Delete',
+      destructive: true,
+    });
+    if (!confirmed) return;
+    setLoading(true);
+    const deleted = await deleteEntry(flow(), entry);
+    setLoading(false);
+    if (deleted) {
+      setSelected(null);
+      setEdit(false);
+    }
+  };
+
   return {
     showAdd,
     selected,
@@ -104,6 +128,8 @@ export function useEntryDialogs(kind, app) {
     update,
     reactionWork: selected && reactionWork.id === selected.id ? reactionWork : { busy: false, error: null },
     askReaction,
+    remove,
+    confirmDialog,
     openAdd: () => setShowAdd(true),
     openNewAdd: () => {
       reset();

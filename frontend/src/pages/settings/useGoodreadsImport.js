@@ -3,8 +3,15 @@ import { useApp } from '../../app/AppContext.js';
 import { useConfirm } from '../../components/useConfirm.js';
 import { importBooks, readJson, refusalText, requestJournal } from '../../lib/api.js';
 import { combineImport, readReviews } from '../../lib/goodreads.js';
+import { withKeptCover } from '../../lib/covers.js';
 import { importSummary } from '../../lib/importSummary.js';
 import { fetchBookMeta } from '../../lib/metadata.js';
+
+// An imported book's cover is kept in the data folder like an added one's; a cover that can't
+// be kept leaves the book without one.
+async function metaWithKeptCover(title) {
+  return withKeptCover(await fetchBookMeta(title));
+}
 
 async function storedBookCount() {
   const { books } = await requestJournal(['books']);
@@ -46,7 +53,7 @@ export function useGoodreadsImport({ fillMeta, removeDups, mode }) {
       reviews,
       mode,
       removeDups,
-      fetchMeta: fillMeta ? fetchBookMeta : null,
+      fetchMeta: fillMeta ? metaWithKeptCover : null,
       onProgress: fillMeta ? (done, total) => setProgress(`${done}/${total}`) : undefined,
     });
     const stored = await importBooks(result.books);

@@ -1,0 +1,30 @@
+// Shelves: where an entry stands. Stored in the tables' `status` column; an empty cell (and a
+// table without the column) means the finished shelf, Read or Watched, as in every journal
+// written before shelves existed.
+
+export const SHELVES = {
+  book: [
+    { id: '', label: 'Read', finished: true },
+    { id: 'reading', label: 'Reading', finished: false },
+    { id: 'want-to-read', label: 'Want to read', finished: false },
+    { id: 'did-not-finish', label: 'Did not finish', finished: false },
+  ],
+  movie: [
+    { id: '', label: 'Watched', finished: true },
+    { id: 'watchlist', label: 'Watchlist', finished: false },
+  ],
+};
+
+// The shelf of an entry of `type`: its stored status, or the finished shelf for an empty or
+// unknown one (a value typed by hand into the file is never taken for an unfinished shelf).
+export function shelfOf(entry, type) {
+  const shelves = SHELVES[type];
+  return shelves.find((shelf) => shelf.id !== '' && shelf.id === entry?.status) ?? shelves[0];
+}
+
+// Whether the entry is read or watched: only these count in statistics and the calendar.
+export function isFinished(entry) {
+  const status = entry?.status;
+  if (!status) return true;
+  return !Object.values(SHELVES).some((shelves) => shelves.some((shelf) => !shelf.finished && shelf.id === status));
+}

@@ -1,0 +1,44 @@
+// The books and movies pages as the tests drive them: catalogue answers, toasts.
+
+// Answers requests to one catalogue host with `answer(url)`, recording the addresses asked.
+export async function routeCatalogue(page, host, answer) {
+  const asked = [];
+  await page.route(
+    (url) => url.hostname === host,
+    (route) => {
+      asked.push(route.request().url());
+      route.fulfill({ json: answer(new URL(route.request().url())) });
+    },
+  );
+  return asked;
+}
+
+export async function toastTexts(page, type) {
+  return page.locator(`.toast.${type} .toast-message`).allTextContents();
+}
+
+export async function waitForToast(page, type, text) {
+  await page.locator(`.toast.${type} .toast-message`, { hasText: text }).first().waitFor();
+}
+
+// Open Library's search answer for Dune, as the service gives it.
+export const OPEN_LIBRARY_DUNE = {
+  numFound: 1,
+  start: 0,
+  numFoundExact: true,
+  docs: [
+    {
+      author_key: ['OL79034A'],
+      author_name: ['Frank Herbert'],
+      cover_edition_key: 'OL26242482M',
+      cover_i: 11481354,
+      edition_count: 130,
+      first_publish_year: 1965,
+      key: '/works/OL893415W',
+      title: 'Dune',
+    },
+  ],
+  num_found: 1,
+  q: '',
+  offset: null,
+};
