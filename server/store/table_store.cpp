@@ -6,8 +6,8 @@
 #include "text/utf8.hpp"
 
 #include <algorithm>
+#include <numeric>
 #include <optional>
-#include <ranges>
 #include <stdexcept>
 #include <variant>
 #include <vector>
@@ -236,7 +236,9 @@ void append_selected_rows_json(std::string& out, const csv_table& table, const R
 } // namespace
 
 void append_rows_json(std::string& out, const csv_table& table) {
-    append_selected_rows_json(out, table, std::views::iota(std::size_t{0}, table.row_count()));
+    std::vector<std::size_t> every_row(table.row_count());
+    std::iota(every_row.begin(), every_row.end(), std::size_t{0});
+    append_selected_rows_json(out, table, every_row);
 }
 
 std::string empty_table_text(const table_kind& kind) {
