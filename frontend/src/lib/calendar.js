@@ -3,6 +3,7 @@
 // date is filed under the day, month and year it names, whatever the zone; only today depends
 // on the zone.
 import { calendarDateText, localDate, parseCalendarDate } from './dates.js';
+import { isFinished } from './shelves.js';
 
 export const MONTH_LABELS = ['Jan', 'Feb', 'Mar', 'Apr', 'May', 'Jun', 'Jul', 'Aug', 'Sep', 'Oct', 'Nov', 'Dec'];
 export const WEEKDAY_LABELS = ['Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat', 'Sun'];
@@ -41,13 +42,15 @@ function countUnder(table, key, kind, entry) {
   counts.entries.push(entry);
 }
 
-// Calls visit(text, date, kind, entry) for every book and movie whose date names a day, books
-// first, each in list order; an empty date or one written another way counts nowhere.
+// Calls visit(text, date, kind, entry) for every finished book and movie whose date names a
+// day, books first, each in list order. An entry on another shelf (reading, want to read, did
+// not finish, watchlist) is no activity; an empty date or one written another way counts
+// nowhere.
 function forEachDated(books, movies, visit) {
   const visitAll = (entries, field, kind, type) => {
     for (const entry of entries) {
       const date = parseCalendarDate(entry[field]);
-      if (date) visit(entry[field], date, kind, { type, id: entry.id, title: entry.title });
+      if (date && isFinished(entry)) visit(entry[field], date, kind, { type, id: entry.id, title: entry.title });
     }
   };
   visitAll(books, 'date_finished', 'books', 'book');

@@ -184,9 +184,25 @@ describe('month cards', () => {
   });
 });
 
-describe('the entries a day or month lists', () => {
+describe('what counts as activity, and the entries a day or month lists', () => {
   const now = Date.parse('2025-12-20T12:00:00Z');
   const DAY = '2025-12-15';
+  const shelved = (status, kind = book) => ({ ...kind(DAY), status, id: `${kind(DAY).title}:${status || 'finished'}` });
+
+  test('only finished entries count: not the ones reading, wanted, given up or on the watchlist', () => {
+    const books = ['', 'reading', 'want-to-read', 'did-not-finish', 'typed-by-hand'].map((status) => shelved(status));
+    const movies = ['', 'watchlist'].map((status) => shelved(status, movie));
+    const day = grid('2025-12-20T12:00:00Z', 'UTC', books, movies).find((cell) => cell.key === DAY);
+    const month = buildMonthCards(now, 'UTC', books, movies).at(-1);
+    const year = buildYearCards(now, 'UTC', books, movies, 1)[0];
+    const counted = { books: 2, movies: 1 };
+    for (const [name, counts] of Object.entries({ day, month, year }))
+      assert.deepEqual({ books: counts.books, movies: counts.movies }, counted, name);
+    assert.deepEqual(
+      day.entries.map((entry) => entry.id),
+      ['B:finished', 'B:typed-by-hand', 'M:finished'],
+    );
+  });
 
   test("a day cell and a month card list their entries' kind, id and title, books first", () => {
     const books = [
