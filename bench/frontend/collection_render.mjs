@@ -1,11 +1,12 @@
 // Measures the books page with a large journal in headless Chromium: the first render of the
 // page with 5,000 books loaded, each with a log of a few hundred words of notes and reaction,
-// two keystrokes in the search box (which looks through the logs too) until the grid shows
+// 1,000 of them with a cover kept in the data folder, two keystrokes in the search box (which looks through the logs too) until the grid shows
 // their result, and the switch to the table view.
-// Usage: QUILLORA_PAGE_DIR=DIR QUILLORA_SERVER=PATH node bench/frontend/collection_render.mjs [--runs N] [--books N]
+// Usage: QUILLORA_PAGE_DIR=DIR QUILLORA_SERVER=PATH node bench/frontend/collection_render.mjs [--runs N] [--books N] [--covers N]
 import { availableParallelism, cpus, loadavg } from 'node:os';
 import { parseArgs } from 'node:util';
 import { launchBrowser } from '../../tests/frontend/support/browser.mjs';
+import { solidPng } from '../../tests/frontend/support/image_stand_in.mjs';
 import { BOOK_HEADER, MOVIE_HEADER, startJournalServer } from '../../tests/frontend/support/journal_server.mjs';
 
 const TARGETS = { pageSwitch: 400, keystroke: 100 };
@@ -96,13 +97,34 @@ function bookRows(count) {
   return rows;
 }
 
-function csv(rows) {
-  return rows
-    .map(
-      (row, index) =>
-        `${row.title},${row.author},${row.year},${row.rating},${row.day},${row.recommendedBy},id${index},${row.logPath}\r\n`,
-    )
-    .join('');
+// The table with a cover column; every fifth book has a cover while covers last, spread over
+// the list so that the first cards drawn show some.
+function csv(rows, covers) {
+  const header = BOOK_HEADER.replace('\r\n', ',cover\r\n');
+  return (
+    header +
+    rows
+      .map(
+        (row, index) =>
+          `${row.title},${row.author},${row.year},${row.rating},${row.day},${row.recommendedBy},id${index},${row.logPath},${coverOf(index, covers) ?? ''}\r\n`,
+      )
+      .join('')
+  );
+}
+
+function coverOf(index, covers) {
+  return index % 5 === 0 && index / 5 < covers ? `covers/bench-${index}.png` : null;
+}
+
+// One small image for every cover, each its own file as the data server keeps them.
+function coverFiles(rows, covers) {
+  const image = solidPng(60, 90, [0x9e, 0x6b, 0x7a]);
+  return Object.fromEntries(
+    rows.flatMap((row, index) => {
+      const cover = coverOf(index, covers);
+      return cover ? [[cover, image]] : [];
+    }),
+  );
 }
 
 // Each book's log as the page writes it.
@@ -173,6 +195,7 @@ async function measureRun(browser, url, count, searchCounts) {
     await page.waitForFunction(() => window.__loaded > 0, null, { timeout: 30000 });
     const load = await page.evaluate(() => window.__loaded);
     const cards = await page.locator('.media-card').count();
+    const covered = await page.locator('.media-card img.card-cover').count();
 
     await page.click('.nav-item:has-text("Calendar")');
     const pageSwitch = await timed(
@@ -196,7 +219,7 @@ async function measureRun(browser, url, count, searchCounts) {
     const table = await timed(page, { eventType: 'click', selector: '.media-table th.sorted', text: 'Finished▼' }, () =>
       page.click('.view-toggle button:has-text("☰")'),
     );
-    return { load, cards, pageSwitch, firstKey: keystrokes[0], secondKey: keystrokes[1], table };
+    return { load, cards, covered, pageSwitch, firstKey: keystrokes[0], secondKey: keystrokes[1], table };
   } finally {
     await context.close();
   }
@@ -211,19 +234,25 @@ const ms = (value) => `${value.toFixed(1)} ms`;
 
 async function main() {
   const { values } = parseArgs({
-    options: { runs: { type: 'string', default: '10' }, books: { type: 'string', default: '5000' } },
+    options: {
+      runs: { type: 'string', default: '10' },
+      books: { type: 'string', default: '5000' },
+      covers: { type: 'string', default: '1000' },
+    },
   });
   const runs = Number(values.runs);
   const rows = bookRows(Number(values.books));
+  const covers = Math.min(Number(values.covers), Math.ceil(rows.length / 5));
   const typed = SEARCH_KEYS.map((key, index) => SEARCH_KEYS.slice(0, index + 1).join(''));
   const searchCounts = typed.map((needle) => matches(rows, needle));
 
   const server = await startJournalServer({
     files: {
-      'books.csv': BOOK_HEADER + csv(rows),
+      'books.csv': csv(rows, covers),
       'movies.csv': MOVIE_HEADER,
       '.env': 'USER_NAME=Bench\n',
       ...logFiles(rows),
+      ...coverFiles(rows, covers),
     },
   });
   const browser = await launchBrowser();
@@ -242,7 +271,9 @@ async function main() {
     const verdict = target === undefined ? '' : ` | <= ${target} ms: ${median <= target ? 'met' : 'MISSED'}`;
     return `| ${label} | ${ms(median)} | ${ms(min)} | ${ms(max)}${verdict} |`;
   };
-  console.log(`# Books page with ${rows.length} books and their logs (${runs} runs, a new browser context each)`);
+  console.log(
+    `# Books page with ${rows.length} books, their logs and ${covers} covers (${runs} runs, a new browser context each)`,
+  );
   console.log(`machine: ${cpus()[0].model}, ${availableParallelism()} cores, load ${loadavg()[0].toFixed(2)}`);
   console.log('');
   console.log('| Step | median | min | max | target |');
@@ -255,7 +286,9 @@ async function main() {
   console.log(keystroke(1, 'secondKey', 'second'));
   console.log(line('switch to the table view', 'table'));
   console.log('');
-  console.log(`cards drawn at first: ${results[0].cards} of ${rows.length}; the rest as the page scrolls near them`);
+  console.log(
+    `cards drawn at first: ${results[0].cards} of ${rows.length}, ${results[0].covered} with a cover; the rest as the page scrolls near them`,
+  );
 }
 
 main().catch((error) => {
