@@ -1,6 +1,7 @@
 #include "window/main_window.hpp"
 
 #include "app/identity.hpp"
+#include "window/outside_links.hpp"
 
 #include <utility>
 #include <vector>
@@ -129,16 +130,41 @@ void main_window::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointe
     }
 }
 
+namespace {
+
+// A link the page opens in a new window (a log's link) goes to the user's own browser or mail
+// program, and only a web or mail address does; the window never opens a second view.
+void open_outside(WebKitWebView* view, const char* uri) {
+    if (uri == nullptr || !opens_outside(uri)) {
+        return;
+    }
+    GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(view));
+    GError* error = nullptr;
+    if (!gtk_show_uri_on_window(GTK_IS_WINDOW(toplevel) ? GTK_WINDOW(toplevel) : nullptr, uri,
+                                GDK_CURRENT_TIME, &error)) {
+        g_warning("cannot open %s: %s", uri, error->message);
+        g_error_free(error);
+    }
+}
+
+} // namespace
+
 // A file dropped on the window would otherwise replace the journal with the file itself, with
 // no way back; the page handles the files it wants through its own file chooser.
-gboolean main_window::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+gboolean main_window::on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                        WebKitPolicyDecisionType type, gpointer) {
-    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+        type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
         return FALSE;
     }
     WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
         WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+        open_outside(view, uri);
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
     if (uri != nullptr && g_str_has_prefix(uri, "file:")) {
         webkit_policy_decision_ignore(decision);
         return TRUE;
