@@ -123,6 +123,7 @@ test('shelves: the finished shelf is the first view, the others apart, and only 
     assert.equal(await page.locator('.stat-card', { hasText: 'Books read' }).locator('.stat-value').textContent(), '1');
     await tab('Want to read').click();
     assert.deepEqual(await page.locator('.media-card .card-title').allTextContents(), ['Middlemarch']);
+    assert.equal(await page.locator('.media-card .shelf-badge').textContent(), 'Want to read', 'no rating to show');
     await keepScreenshot(page, 'entry-shelves');
 
     const [header, added, emma] = server.readData('books.csv').split('\r\n');

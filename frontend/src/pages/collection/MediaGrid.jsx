@@ -1,5 +1,5 @@
 import { CoverImage } from '../../components/CoverImage.jsx';
-import { RatingBadge } from '../../components/RatingBadge.jsx';
+import { EntryStanding } from './EntryStanding.jsx';
 import { shownDate } from './shownDate.js';
 import { isPresent } from './entryForm.js';
 import { useGrowingLimit } from './useGrowingLimit.js';
@@ -18,7 +18,7 @@ function MediaCard({ entry, kind, onOpen }) {
           {entry.recommended_by && <span className="card-tag">{entry.recommended_by}</span>}
         </div>
         <div className="card-footer">
-          <RatingBadge value={entry.my_rating} scale={kind.scale} />
+          <EntryStanding entry={entry} kind={kind} />
           <span className="date-badge">{shownDate(entry[kind.dateField])}</span>
         </div>
       </div>

@@ -1,5 +1,5 @@
 import { CoverImage } from '../../components/CoverImage.jsx';
-import { RatingBadge } from '../../components/RatingBadge.jsx';
+import { EntryStanding } from './EntryStanding.jsx';
 import { shownDate } from './shownDate.js';
 import { tableColumns } from './collectionKinds.js';
 import { useGrowingLimit } from './useGrowingLimit.js';
@@ -16,7 +16,7 @@ function cell(entry, column, kind) {
         </span>
       );
     case 'my_rating':
-      return <RatingBadge value={value} scale={kind.scale} className="table-rating" />;
+      return <EntryStanding entry={entry} kind={kind} className="table-rating" />;
     case kind.dateField:
       return shownDate(value);
     case 'recommended_by':
