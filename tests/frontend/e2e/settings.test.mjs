@@ -154,7 +154,7 @@ test('files without read reviews, broken files and a refused store change nothin
 });
 
 test('"Fill metadata" shows the import\'s progress and fills from Open Library', async () => {
-  await withSettings(async ({ page }) => {
+  await withSettings(async ({ images, page }) => {
     // Lookups are held until the test answers them, one at a time as the page sends them.
     const held = [];
     let arrived = () => {};
@@ -186,8 +186,10 @@ test('"Fill metadata" shows the import\'s progress and fills from Open Library',
     const piranesi = backup.books.find((book) => book.title === 'Piranesi');
     assert.deepEqual(
       [piranesi.author, piranesi.year, piranesi.cover],
-      ['Author of Piranesi', 2000, 'https://covers.openlibrary.org/b/id/7-M.jpg'],
+      ['Author of Piranesi', 2000, 'covers/openlibrary-7-M.png'],
+      'the cover is kept in the data folder, named by what its bytes are',
     );
+    assert.deepEqual(images.asked, ['/b/id/7-M.jpg'], 'one download: the books share the cover');
   });
 });
 
