@@ -1,0 +1,302 @@
+// The Statistics page's figures, computed from the stored lists. Only finished entries count
+// (isFinished), never a sample. A stored date is filed under the year and month it names, in
+// every zone. Each function walks each list once, so 15,000 entries stay well within a render.
+import { MONTH_LABELS } from './calendar.js';
+import { countText } from './countText.js';
+import { calendarDateText, parseCalendarDate } from './dates.js';
+import { ENTRY_KINDS } from './entryKinds.js';
+import { ratingToNumber } from './ratings.js';
+import { isFinished } from './shelves.js';
+
+const TOP_CREATORS = 5;
+const TOP_RATED = 3;
+
+function kindOf(type) {
+  const kind = ENTRY_KINDS[type];
+  if (!kind) throw new Error(`Unknown entry type "${type}": expected "book" or "movie"`);
+  return kind;
+}
+
+// Whole days since 1970-01-01 by calendar arithmetic alone, so no zone or Date quirk (years
+// below 100) can move a day.
+function dayNumber({ year, month, day }) {
+  const shifted = month <= 2 ? year - 1 : year;
+  const era = Math.floor(shifted / 400);
+  const yearOfEra = shifted - era * 400;
+  const dayOfYear = Math.floor((153 * ((month + 9) % 12) + 2) / 5) + day - 1;
+  const dayOfEra = yearOfEra * 365 + Math.floor(yearOfEra / 4) - Math.floor(yearOfEra / 100) + dayOfYear;
+  return era * 146097 + dayOfEra - 719468;
+}
+
+// Names as people type them: "  Ada   Park" and "ada park" are one person.
+const tidyName = (name) => String(name ?? '').trim().replace(/\s+/g, ' ');
+const nameKey = (name) => tidyName(name).toLowerCase();
+
+const byCountThenName = (a, b) => b.count - a.count || a.name.localeCompare(b.name);
+
+// "4.5", "4" (no ".0"): averages and ratings as the page writes them.
+const oneDecimal = (value) => String(Math.round(value * 10) / 10);
+
+// Calls visit(entry, date, rating) for each finished entry that is no sample, with its parsed
+// date (or null) and its rating as a number up to the kind's scale (0: not rated). With a year,
+// only entries dated in that year; with null, all of them, undated ones too.
+function forEachCounted(entries, type, year, visit) {
+  const { dateField, scale } = kindOf(type);
+  for (const entry of entries ?? []) {
+    if (entry.sample === true || !isFinished(entry)) continue;
+    const date = parseCalendarDate(entry[dateField]);
+    if (year !== null && date?.year !== year) continue;
+    visit(entry, date, Math.min(ratingToNumber(entry.my_rating), scale));
+  }
+}
+
+// Counts under case- and space-insensitive names, each shown as first written; `fields` gives
+// a new name's other members.
+function nameTally(fields = () => ({})) {
+  const byKey = new Map();
+  return {
+    add(name) {
+      const key = nameKey(name);
+      if (!key) return null;
+      let item = byKey.get(key);
+      if (!item) {
+        item = { name: tidyName(name), count: 0, ...fields() };
+        byKey.set(key, item);
+      }
+      item.count += 1;
+      return item;
+    },
+    items: () => [...byKey.values()],
+  };
+}
+
+export function statisticsYears(books, movies, currentYear) {
+  const years = new Set([currentYear]);
+  const addYear = (entry, date) => date && years.add(date.year);
+  forEachCounted(books, 'book', null, addYear);
+  forEachCounted(movies, 'movie', null, addYear);
+  return [...years].sort((a, b) => b - a);
+}
+
+// The longest stretch between two consecutive dated entries, from their distinct days.
+function longestGap(dayTexts, datedCount) {
+  if (datedCount < 2) return null;
+  const days = Float64Array.from(dayTexts.keys()).sort();
+  let longest = { days: 0, fromDay: days[0], toDay: days[0] };
+  for (let index = 1; index < days.length; index += 1) {
+    const gap = days[index] - days[index - 1];
+    if (gap > longest.days) longest = { days: gap, fromDay: days[index - 1], toDay: days[index] };
+  }
+  return { days: longest.days, from: dayTexts.get(longest.fromDay), to: dayTexts.get(longest.toDay) };
+}
+
+function busiestOf(monthCounts) {
+  let busiest = null;
+  for (const [index, count] of monthCounts) {
+    if (!busiest || count > busiest.count || (count === busiest.count && index < busiest.index))
+      busiest = { index, count };
+  }
+  if (!busiest) return null;
+  const year = Math.floor(busiest.index / 12);
+  return { year, month: busiest.index - year * 12 + 1, count: busiest.count };
+}
+
+function perMonthOf(year, monthCounts, yearCounts) {
+  if (year === null)
+    return [...yearCounts].sort(([a], [b]) => a - b).map(([countedYear, count]) => ({ year: countedYear, count }));
+  const months = new Array(12).fill(0);
+  for (const [index, count] of monthCounts) months[index - year * 12] = count;
+  return months;
+}
+
+function averageText(sum, rated, scale) {
+  return rated === 0 ? 'Not rated' : `${oneDecimal(sum / rated)}/${scale}`;
+}
+
+export function kindFigures(entries, type, year) {
+  const { creatorField, scale } = kindOf(type);
+  const ratingCounts = new Array(scale).fill(0);
+  const monthCounts = new Map();
+  const yearCounts = new Map();
+  const dayTexts = new Map();
+  const creators = nameTally();
+  let count = 0;
+  let notRated = 0;
+  let ratingSum = 0;
+  let datedCount = 0;
+
+  forEachCounted(entries, type, year, (entry, date, rating) => {
+    count += 1;
+    creators.add(entry[creatorField]);
+    if (rating > 0) {
+      ratingSum += rating;
+      ratingCounts[Math.min(scale, Math.max(1, Math.round(rating))) - 1] += 1;
+    } else notRated += 1;
+    if (!date) return;
+    datedCount += 1;
+    const month = date.year * 12 + date.month - 1;
+    monthCounts.set(month, (monthCounts.get(month) ?? 0) + 1);
+    yearCounts.set(date.year, (yearCounts.get(date.year) ?? 0) + 1);
+    dayTexts.set(dayNumber(date), calendarDateText(date));
+  });
+
+  const rated = count - notRated;
+  return {
+    count,
+    scale,
+    perMonth: perMonthOf(year, monthCounts, yearCounts),
+    ratings: ratingCounts.map((ratingCount, index) => ({ rating: index + 1, count: ratingCount })),
+    notRated,
+    average: rated === 0 ? null : ratingSum / rated,
+    averageText: averageText(ratingSum, rated, scale),
+    topCreators: creators.items().sort(byCountThenName).slice(0, TOP_CREATORS),
+    busiestMonth: busiestOf(monthCounts),
+    longestGap: longestGap(dayTexts, datedCount),
+  };
+}
+
+// Whether candidate outranks holder: the higher share of its scale, then the later date.
+const outranks = (candidate, holder) =>
+  candidate.share > holder.share || (candidate.share === holder.share && candidate.date > holder.date);
+
+function rankedEntry(entry, type, date, rating) {
+  const { creatorField, scale } = ENTRY_KINDS[type];
+  return {
+    type,
+    title: entry.title,
+    creator: entry[creatorField] ?? '',
+    rating,
+    scale,
+    share: rating / scale,
+    date: date ? calendarDateText(date) : '',
+  };
+}
+
+function recommenderAverageText(person) {
+  if (person.rated === 0) return 'Not rated';
+  const [onlyType, ...others] = person.ratedTypes;
+  if (others.length > 0) return `${Math.round((person.shareSum / person.rated) * 100)}%`;
+  return averageText(person.ratingSum, person.rated, ENTRY_KINDS[onlyType].scale);
+}
+
+// Every recommender of the period's finished entries, best loved first.
+function rankedRecommenders(books, movies, year) {
+  const people = nameTally(() => ({ rated: 0, shareSum: 0, ratingSum: 0, ratedTypes: new Set(), best: null }));
+  const visitOf = (type) => (entry, date, rating) => {
+    const person = people.add(entry.recommended_by);
+    if (!person || rating <= 0) return;
+    const candidate = rankedEntry(entry, type, date, rating);
+    person.rated += 1;
+    person.shareSum += candidate.share;
+    person.ratingSum += rating;
+    person.ratedTypes.add(type);
+    if (!person.best || outranks(candidate, person.best)) person.best = candidate;
+  };
+  forEachCounted(books, 'book', year, visitOf('book'));
+  forEachCounted(movies, 'movie', year, visitOf('movie'));
+
+  return people
+    .items()
+    .map((person) => ({
+      name: person.name,
+      count: person.count,
+      average: person.rated === 0 ? null : person.shareSum / person.rated,
+      averageText: recommenderAverageText(person),
+      best: person.best && { type: person.best.type, title: person.best.title, rating: person.best.rating },
+    }))
+    .sort((a, b) => (b.average ?? -1) - (a.average ?? -1) || byCountThenName(a, b));
+}
+
+export function recommenders(books, movies, { minimum = 2 } = {}) {
+  return rankedRecommenders(books, movies, null).filter((person) => person.count >= minimum);
+}
+
+export function goalPace({ goal, done, year, today, type = 'book' }) {
+  const todayDate = parseCalendarDate(today);
+  if (!todayDate) throw new Error(`The goal's pace needs today's date as YYYY-MM-DD, not "${today}"`);
+  const noun = kindOf(type).type;
+  const target = Number(goal);
+  if (!Number.isFinite(target) || target <= 0)
+    return { goal: 0, done, expected: 0, state: 'none', text: countText(done, noun) };
+
+  const firstDay = dayNumber({ year, month: 1, day: 1 });
+  const yearLength = dayNumber({ year: year + 1, month: 1, day: 1 }) - firstDay;
+  const elapsedDays = Math.min(Math.max(dayNumber(todayDate) - firstDay + 1, 0), yearLength);
+  const expected = Math.round(((target * elapsedDays) / yearLength) * 10) / 10;
+  const progress = `${done} of ${countText(target, noun)}`;
+  if (done >= target) return { goal: target, done, expected, state: 'reached', text: `${progress}: goal reached` };
+
+  const lead = Math.round(done - expected);
+  if (lead > 0) return { goal: target, done, expected, state: 'ahead', text: `${progress}: ${lead} ahead of pace` };
+  if (lead < 0) return { goal: target, done, expected, state: 'behind', text: `${progress}: ${-lead} behind pace` };
+  return { goal: target, done, expected, state: 'on pace', text: `${progress}: on pace` };
+}
+
+// The year's best rated entries over both kinds, kept as a short sorted list in one pass.
+function topRatedOf(books, movies, year) {
+  const top = [];
+  const visitOf = (type) => (entry, date, rating) => {
+    if (rating <= 0) return;
+    const candidate = rankedEntry(entry, type, date, rating);
+    const at = top.findIndex((holder) => outranks(candidate, holder));
+    if (at === -1) top.push(candidate);
+    else top.splice(at, 0, candidate);
+    if (top.length > TOP_RATED) top.pop();
+  };
+  forEachCounted(books, 'book', year, visitOf('book'));
+  forEachCounted(movies, 'movie', year, visitOf('movie'));
+  return top.map(({ type, title, creator, rating, scale }) => ({ type, title, creator, rating, scale }));
+}
+
+// The best loved of those who gave two entries or more in the year, else of those who gave one.
+function topRecommenderOf(books, movies, year) {
+  const ranked = rankedRecommenders(books, movies, year);
+  const top = ranked.find((person) => person.count >= 2) ?? ranked[0];
+  return top ? { name: top.name, count: top.count, averageText: top.averageText } : null;
+}
+
+function countIn(entries, type, year) {
+  let count = 0;
+  forEachCounted(entries, type, year, () => (count += 1));
+  return count;
+}
+
+export function yearInReview(books, movies, year) {
+  return {
+    year,
+    books: countIn(books, 'book', year),
+    movies: countIn(movies, 'movie', year),
+    topRated: topRatedOf(books, movies, year),
+    topRecommender: topRecommenderOf(books, movies, year),
+  };
+}
+
+function kindLine(figures, label, creatorsLabel) {
+  const parts = [`${label}: ${figures.count}`];
+  if (figures.average !== null) parts.push(`average rating ${figures.averageText}`);
+  if (figures.topCreators.length > 0)
+    parts.push(`${creatorsLabel}: ${figures.topCreators.map(({ name, count }) => `${name} (${count})`).join(', ')}`);
+  if (figures.busiestMonth)
+    parts.push(`busiest month ${MONTH_LABELS[figures.busiestMonth.month - 1]} (${figures.busiestMonth.count})`);
+  return parts.join('; ');
+}
+
+export function yearPrompt(books, movies, year) {
+  const review = yearInReview(books, movies, year);
+  const lines = [
+    `Tell me about my reading and watching in ${year}`,
+    kindLine(kindFigures(books, 'book', year), 'Books read', 'most read authors'),
+    kindLine(kindFigures(movies, 'movie', year), 'Movies watched', 'most watched directors'),
+  ];
+  if (review.topRated.length > 0) {
+    const titles = review.topRated.map(({ title, creator, rating, scale }) =>
+      creator ? `${title} by ${creator} (${rating}/${scale})` : `${title} (${rating}/${scale})`,
+    );
+    lines.push(`Top rated: ${titles.join('; ')}`);
+  }
+  if (review.topRecommender) {
+    const { name, count, averageText: average } = review.topRecommender;
+    lines.push(`Top recommender: ${name} (${countText(count, 'recommendation')}, ${average})`);
+  }
+  return lines.join('\n');
+}
