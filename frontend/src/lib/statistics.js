@@ -3,13 +3,18 @@
 // every zone. Each function walks each list once, so 15,000 entries stay well within a render.
 import { MONTH_LABELS } from './calendar.js';
 import { countText } from './countText.js';
-import { calendarDateText, parseCalendarDate } from './dates.js';
+import { parseCalendarDate } from './dates.js';
 import { ENTRY_KINDS } from './entryKinds.js';
 import { ratingToNumber } from './ratings.js';
 import { isFinished } from './shelves.js';
 
 const TOP_CREATORS = 5;
 const TOP_RATED = 3;
+// A journal repeats a few thousand dates over its entries, and the page asks for several
+// figures per render: each date text is parsed once. The bound only guards against a list of
+// endless distinct texts.
+const REMEMBERED_DATES = 100000;
+const parsedDates = new Map();
 
 function kindOf(type) {
   const kind = ENTRY_KINDS[type];
@@ -28,6 +33,20 @@ function dayNumber({ year, month, day }) {
   return era * 146097 + dayOfEra - 719468;
 }
 
+// The day a stored date names, with its day number and its text (the one way a day is written),
+// or null for an empty text or one that names no day.
+function calendarDay(text) {
+  if (!text) return null;
+  let parsed = parsedDates.get(text);
+  if (parsed === undefined) {
+    const date = parseCalendarDate(text);
+    parsed = date && { ...date, number: dayNumber(date), text };
+    if (parsedDates.size >= REMEMBERED_DATES) parsedDates.clear();
+    parsedDates.set(text, parsed);
+  }
+  return parsed;
+}
+
 // Names as people type them: "  Ada   Park" and "ada park" are one person.
 const tidyName = (name) => String(name ?? '').trim().replace(/\s+/g, ' ');
 const nameKey = (name) => tidyName(name).toLowerCase();
@@ -37,33 +56,51 @@ const byCountThenName = (a, b) => b.count - a.count || a.name.localeCompare(b.na
 // "4.5", "4" (no ".0"): averages and ratings as the page writes them.
 const oneDecimal = (value) => String(Math.round(value * 10) / 10);
 
-// Calls visit(entry, date, rating) for each finished entry that is no sample, with its parsed
-// date (or null) and its rating as a number up to the kind's scale (0: not rated). With a year,
-// only entries dated in that year; with null, all of them, undated ones too.
+// A loaded rating is already a number; only a text one needs reading.
+const ratingOf = (rating) => (Number.isFinite(rating) ? rating : ratingToNumber(rating));
+
+// Calls visit(entry, date, rating, type) for each finished entry that is no sample, with its
+// calendarDay (or null) and its rating as a number up to the kind's scale (0: not rated). With
+// a year, only entries dated in that year; with null, all of them, undated ones too.
 function forEachCounted(entries, type, year, visit) {
   const { dateField, scale } = kindOf(type);
   for (const entry of entries ?? []) {
     if (entry.sample === true || !isFinished(entry)) continue;
-    const date = parseCalendarDate(entry[dateField]);
+    const date = calendarDay(entry[dateField]);
     if (year !== null && date?.year !== year) continue;
-    visit(entry, date, Math.min(ratingToNumber(entry.my_rating), scale));
+    visit(entry, date, Math.min(ratingOf(entry.my_rating), scale), type);
   }
+}
+
+function forEachCountedOfBoth(books, movies, year, visit) {
+  forEachCounted(books, 'book', year, visit);
+  forEachCounted(movies, 'movie', year, visit);
 }
 
 // Counts under case- and space-insensitive names, each shown as first written; `fields` gives
 // a new name's other members.
 function nameTally(fields = () => ({})) {
   const byKey = new Map();
+  // The same spelling comes back entry after entry: its item is found without tidying it again.
+  const bySpelling = new Map();
+  const itemOf = (name) => {
+    const key = nameKey(name);
+    if (!key) return null;
+    let item = byKey.get(key);
+    if (!item) {
+      item = { name: tidyName(name), count: 0, ...fields() };
+      byKey.set(key, item);
+    }
+    return item;
+  };
   return {
     add(name) {
-      const key = nameKey(name);
-      if (!key) return null;
-      let item = byKey.get(key);
-      if (!item) {
-        item = { name: tidyName(name), count: 0, ...fields() };
-        byKey.set(key, item);
+      let item = bySpelling.get(name);
+      if (item === undefined) {
+        item = itemOf(name);
+        bySpelling.set(name, item);
       }
-      item.count += 1;
+      if (item) item.count += 1;
       return item;
     },
     items: () => [...byKey.values()],
@@ -72,9 +109,7 @@ function nameTally(fields = () => ({})) {
 
 export function statisticsYears(books, movies, currentYear) {
   const years = new Set([currentYear]);
-  const addYear = (entry, date) => date && years.add(date.year);
-  forEachCounted(books, 'book', null, addYear);
-  forEachCounted(movies, 'movie', null, addYear);
+  forEachCountedOfBoth(books, movies, null, (entry, date) => date && years.add(date.year));
   return [...years].sort((a, b) => b - a);
 }
 
@@ -137,7 +172,7 @@ export function kindFigures(entries, type, year) {
     const month = date.year * 12 + date.month - 1;
     monthCounts.set(month, (monthCounts.get(month) ?? 0) + 1);
     yearCounts.set(date.year, (yearCounts.get(date.year) ?? 0) + 1);
-    dayTexts.set(dayNumber(date), calendarDateText(date));
+    dayTexts.set(date.number, date.text);
   });
 
   const rated = count - notRated;
@@ -159,7 +194,7 @@ export function kindFigures(entries, type, year) {
 const outranks = (candidate, holder) =>
   candidate.share > holder.share || (candidate.share === holder.share && candidate.date > holder.date);
 
-function rankedEntry(entry, type, date, rating) {
+function rankedEntry(entry, date, rating, type) {
   const { creatorField, scale } = ENTRY_KINDS[type];
   return {
     type,
@@ -168,7 +203,7 @@ function rankedEntry(entry, type, date, rating) {
     rating,
     scale,
     share: rating / scale,
-    date: date ? calendarDateText(date) : '',
+    date: date?.text ?? '',
   };
 }
 
@@ -179,36 +214,38 @@ function recommenderAverageText(person) {
   return averageText(person.ratingSum, person.rated, ENTRY_KINDS[onlyType].scale);
 }
 
-// Every recommender of the period's finished entries, best loved first.
-function rankedRecommenders(books, movies, year) {
+// Whose recommendations were loved, tallied entry by entry; `ranked` gives them best loved first.
+function recommenderTally() {
   const people = nameTally(() => ({ rated: 0, shareSum: 0, ratingSum: 0, ratedTypes: new Set(), best: null }));
-  const visitOf = (type) => (entry, date, rating) => {
-    const person = people.add(entry.recommended_by);
-    if (!person || rating <= 0) return;
-    const candidate = rankedEntry(entry, type, date, rating);
-    person.rated += 1;
-    person.shareSum += candidate.share;
-    person.ratingSum += rating;
-    person.ratedTypes.add(type);
-    if (!person.best || outranks(candidate, person.best)) person.best = candidate;
+  return {
+    add(entry, date, rating, type) {
+      const person = people.add(entry.recommended_by);
+      if (!person || rating <= 0) return;
+      const candidate = rankedEntry(entry, date, rating, type);
+      person.rated += 1;
+      person.shareSum += candidate.share;
+      person.ratingSum += rating;
+      person.ratedTypes.add(type);
+      if (!person.best || outranks(candidate, person.best)) person.best = candidate;
+    },
+    ranked: () =>
+      people
+        .items()
+        .map((person) => ({
+          name: person.name,
+          count: person.count,
+          average: person.rated === 0 ? null : person.shareSum / person.rated,
+          averageText: recommenderAverageText(person),
+          best: person.best && { type: person.best.type, title: person.best.title, rating: person.best.rating },
+        }))
+        .sort((a, b) => (b.average ?? -1) - (a.average ?? -1) || byCountThenName(a, b)),
   };
-  forEachCounted(books, 'book', year, visitOf('book'));
-  forEachCounted(movies, 'movie', year, visitOf('movie'));
-
-  return people
-    .items()
-    .map((person) => ({
-      name: person.name,
-      count: person.count,
-      average: person.rated === 0 ? null : person.shareSum / person.rated,
-      averageText: recommenderAverageText(person),
-      best: person.best && { type: person.best.type, title: person.best.title, rating: person.best.rating },
-    }))
-    .sort((a, b) => (b.average ?? -1) - (a.average ?? -1) || byCountThenName(a, b));
 }
 
 export function recommenders(books, movies, { minimum = 2 } = {}) {
-  return rankedRecommenders(books, movies, null).filter((person) => person.count >= minimum);
+  const people = recommenderTally();
+  forEachCountedOfBoth(books, movies, null, people.add);
+  return people.ranked().filter((person) => person.count >= minimum);
 }
 
 export function goalPace({ goal, done, year, today, type = 'book' }) {
@@ -232,42 +269,40 @@ export function goalPace({ goal, done, year, today, type = 'book' }) {
   return { goal: target, done, expected, state: 'on pace', text: `${progress}: on pace` };
 }
 
-// The year's best rated entries over both kinds, kept as a short sorted list in one pass.
-function topRatedOf(books, movies, year) {
+// The best rated entries, kept as a short sorted list as entries come.
+function topRatedList() {
   const top = [];
-  const visitOf = (type) => (entry, date, rating) => {
-    if (rating <= 0) return;
-    const candidate = rankedEntry(entry, type, date, rating);
-    const at = top.findIndex((holder) => outranks(candidate, holder));
-    if (at === -1) top.push(candidate);
-    else top.splice(at, 0, candidate);
-    if (top.length > TOP_RATED) top.pop();
+  return {
+    add(entry, date, rating, type) {
+      if (rating <= 0) return;
+      const candidate = rankedEntry(entry, date, rating, type);
+      const at = top.findIndex((holder) => outranks(candidate, holder));
+      if (at === -1) top.push(candidate);
+      else top.splice(at, 0, candidate);
+      if (top.length > TOP_RATED) top.pop();
+    },
+    entries: () => top.map(({ type, title, creator, rating, scale }) => ({ type, title, creator, rating, scale })),
   };
-  forEachCounted(books, 'book', year, visitOf('book'));
-  forEachCounted(movies, 'movie', year, visitOf('movie'));
-  return top.map(({ type, title, creator, rating, scale }) => ({ type, title, creator, rating, scale }));
-}
-
-// The best loved of those who gave two entries or more in the year, else of those who gave one.
-function topRecommenderOf(books, movies, year) {
-  const ranked = rankedRecommenders(books, movies, year);
-  const top = ranked.find((person) => person.count >= 2) ?? ranked[0];
-  return top ? { name: top.name, count: top.count, averageText: top.averageText } : null;
-}
-
-function countIn(entries, type, year) {
-  let count = 0;
-  forEachCounted(entries, type, year, () => (count += 1));
-  return count;
 }
 
 export function yearInReview(books, movies, year) {
+  const counts = { book: 0, movie: 0 };
+  const topRated = topRatedList();
+  const people = recommenderTally();
+  forEachCountedOfBoth(books, movies, year, (entry, date, rating, type) => {
+    counts[type] += 1;
+    topRated.add(entry, date, rating, type);
+    people.add(entry, date, rating, type);
+  });
+  // The best loved of those who gave two entries or more in the year, else of those who gave one.
+  const ranked = people.ranked();
+  const top = ranked.find((person) => person.count >= 2) ?? ranked[0];
   return {
     year,
-    books: countIn(books, 'book', year),
-    movies: countIn(movies, 'movie', year),
-    topRated: topRatedOf(books, movies, year),
-    topRecommender: topRecommenderOf(books, movies, year),
+    books: counts.book,
+    movies: counts.movie,
+    topRated: topRated.entries(),
+    topRecommender: top ? { name: top.name, count: top.count, averageText: top.averageText } : null,
   };
 }
 
