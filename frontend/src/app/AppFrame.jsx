@@ -2,10 +2,11 @@ import { useState } from 'react';
 import { Toast } from '../components/Toast.jsx';
 import { EntryRequestContext, useEntryRequestState } from './entryRequest.js';
 import { pageComponent } from './navigation.js';
+import { PageSwitchContext } from './pageSwitch.js';
 import { Sidebar } from './Sidebar.jsx';
 
-// Sidebar, the current page (created anew on every switch, and told which entry another page
-// asked to open) and the toast column.
+// Sidebar, the current page (created anew on every switch, able to show another page, and told
+// which entry another page asked to open) and the toast column.
 export function AppFrame({ toasts, removeToast, status }) {
   const [page, setPage] = useState('books');
   const entryRequest = useEntryRequestState(setPage);
@@ -14,9 +15,11 @@ export function AppFrame({ toasts, removeToast, status }) {
     <div className="app">
       <Sidebar page={page} onNavigate={setPage} status={status} />
       <main className="main">
-        <EntryRequestContext.Provider value={entryRequest}>
-          <Page key={page} />
-        </EntryRequestContext.Provider>
+        <PageSwitchContext.Provider value={setPage}>
+          <EntryRequestContext.Provider value={entryRequest}>
+            <Page key={page} />
+          </EntryRequestContext.Provider>
+        </PageSwitchContext.Provider>
       </main>
       <div className="toast-container">
         {toasts.map((toast) => (

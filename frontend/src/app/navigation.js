@@ -3,6 +3,7 @@ import { MoviesPage } from '../pages/movies/MoviesPage.jsx';
 import { CalendarPage } from '../pages/calendar/CalendarPage.jsx';
 import { ConversationPage } from '../pages/conversation/ConversationPage.jsx';
 import { SettingsPage } from '../pages/settings/SettingsPage.jsx';
+import { StatisticsPage } from '../pages/statistics/StatisticsPage.jsx';
 
 // The sidebar's sections in order; an item's icon is an emoji, or null for the logo image.
 export const NAV_SECTIONS = [
@@ -12,6 +13,7 @@ export const NAV_SECTIONS = [
       { id: 'books', icon: '📚', label: 'Books', Page: BooksPage },
       { id: 'movies', icon: '🍿', label: 'Movies', Page: MoviesPage },
       { id: 'calendar', icon: '📅', label: 'Calendar', Page: CalendarPage },
+      { id: 'statistics', icon: '📊', label: 'Statistics', Page: StatisticsPage },
     ],
   },
   {
