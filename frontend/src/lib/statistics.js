@@ -1,6 +1,7 @@
 // The Statistics page's figures, computed from the stored lists. Only finished entries count
 // (isFinished), never a sample. A stored date is filed under the year and month it names, in
-// every zone. Each function walks each list once, so 15,000 entries stay well within a render.
+// every zone. A list is read once into its counted entries, filed by year, and each function
+// walks those once, so 15,000 entries stay well within a render.
 import { MONTH_LABELS } from './calendar.js';
 import { countText } from './countText.js';
 import { parseCalendarDate } from './dates.js';
@@ -10,11 +11,6 @@ import { isFinished } from './shelves.js';
 
 const TOP_CREATORS = 5;
 const TOP_RATED = 3;
-// A journal repeats a few thousand dates over its entries, and the page asks for several
-// figures per render: each date text is parsed once. The bound only guards against a list of
-// endless distinct texts.
-const REMEMBERED_DATES = 100000;
-const parsedDates = new Map();
 
 function kindOf(type) {
   const kind = ENTRY_KINDS[type];
@@ -34,15 +30,15 @@ function dayNumber({ year, month, day }) {
 }
 
 // The day a stored date names, with its day number and its text (the one way a day is written),
-// or null for an empty text or one that names no day.
-function calendarDay(text) {
+// or null for an empty text or one that names no day. A list repeats a few thousand dates over
+// its entries: `seen` keeps each text's day, so each is parsed once.
+function calendarDay(text, seen) {
   if (!text) return null;
-  let parsed = parsedDates.get(text);
+  let parsed = seen.get(text);
   if (parsed === undefined) {
     const date = parseCalendarDate(text);
-    parsed = date && { ...date, number: dayNumber(date), text };
-    if (parsedDates.size >= REMEMBERED_DATES) parsedDates.clear();
-    parsedDates.set(text, parsed);
+    parsed = date && { year: date.year, month: date.month, day: date.day, number: dayNumber(date), text };
+    seen.set(text, parsed);
   }
   return parsed;
 }
@@ -59,17 +55,49 @@ const oneDecimal = (value) => String(Math.round(value * 10) / 10);
 // A loaded rating is already a number; only a text one needs reading.
 const ratingOf = (rating) => (Number.isFinite(rating) ? rating : ratingToNumber(rating));
 
-// Calls visit(entry, date, rating, type) for each finished entry that is no sample, with its
-// calendarDay (or null) and its rating as a number up to the kind's scale (0: not rated). With
-// a year, only entries dated in that year; with null, all of them, undated ones too.
-function forEachCounted(entries, type, year, visit) {
+// A list's finished entries that are no samples, each with its calendarDay (or null) and its
+// rating as a number up to the kind's scale (0: not rated), all of them and by year.
+function countedEntries(entries, type) {
   const { dateField, scale } = kindOf(type);
-  for (const entry of entries ?? []) {
+  const all = [];
+  const byYear = new Map();
+  const days = new Map();
+  for (const entry of entries) {
     if (entry.sample === true || !isFinished(entry)) continue;
-    const date = calendarDay(entry[dateField]);
-    if (year !== null && date?.year !== year) continue;
-    visit(entry, date, Math.min(ratingOf(entry.my_rating), scale), type);
+    const date = calendarDay(entry[dateField], days);
+    const counted = { entry, date, rating: Math.min(ratingOf(entry.my_rating), scale) };
+    all.push(counted);
+    if (!date) continue;
+    const ofYear = byYear.get(date.year);
+    if (ofYear) ofYear.push(counted);
+    else byYear.set(date.year, [counted]);
   }
+  return { all, byYear };
+}
+
+// The page asks for several figures of the same lists per render. Its lists are replaced when
+// they change, never changed in place, so a list seen before is read from what was kept of it.
+const countedLists = { book: new WeakMap(), movie: new WeakMap() };
+
+const NO_ENTRIES = [];
+
+function countedListOf(entries, type) {
+  const list = entries ?? NO_ENTRIES;
+  const kept = countedLists[kindOf(type).type];
+  let counted = kept.get(list);
+  if (!counted) {
+    counted = countedEntries(list, type);
+    kept.set(list, counted);
+  }
+  return counted;
+}
+
+// Calls visit(entry, date, rating, type) for each counted entry: with a year, those dated in
+// that year; with null, all of them, undated ones too.
+function forEachCounted(entries, type, year, visit) {
+  const { all, byYear } = countedListOf(entries, type);
+  const chosen = year === null ? all : (byYear.get(year) ?? NO_ENTRIES);
+  for (const { entry, date, rating } of chosen) visit(entry, date, rating, type);
 }
 
 function forEachCountedOfBoth(books, movies, year, visit) {
@@ -108,8 +136,11 @@ function nameTally(fields = () => ({})) {
 }
 
 export function statisticsYears(books, movies, currentYear) {
-  const years = new Set([currentYear]);
-  forEachCountedOfBoth(books, movies, null, (entry, date) => date && years.add(date.year));
+  const years = new Set([
+    currentYear,
+    ...countedListOf(books, 'book').byYear.keys(),
+    ...countedListOf(movies, 'movie').byYear.keys(),
+  ]);
   return [...years].sort((a, b) => b - a);
 }
 
