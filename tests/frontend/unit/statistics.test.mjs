@@ -48,6 +48,17 @@ describe('which entries count', () => {
     assert.equal(yearInReview([], films, 2026).movies, 1);
   });
 
+  test('a changed list is counted anew, and one list read as both kinds keeps each reading apart', () => {
+    const books = [book({ date_finished: '2026-05-02', my_rating: 4 })];
+    assert.equal(kindFigures(books, 'book', 2026).count, 1);
+    const added = [...books, book({ date_finished: '2026-06-02', my_rating: 2 })];
+    assert.deepEqual([kindFigures(added, 'book', 2026).count, kindFigures(added, 'book', null).average], [2, 3]);
+    assert.equal(kindFigures(books, 'book', null).average, 4);
+    const mixed = [{ title: 'Both', my_rating: 8, date_finished: '2026-01-01', date_watched: '2025-01-01' }];
+    assert.deepEqual(kindFigures(mixed, 'book', null).ratings.at(-1), { rating: 5, count: 1 });
+    assert.deepEqual(kindFigures(mixed, 'movie', null).perMonth, [{ year: 2025, count: 1 }]);
+  });
+
   test('the years offered are those of finished entries and the current year, newest first', () => {
     const books = [
       book({ date_finished: '2019-04-01' }),
