@@ -196,6 +196,7 @@ export function kindFigures(entries, type, year) {
     creators.add(entry[creatorField]);
     if (rating > 0) {
       ratingSum += rating;
+      // A half star ("4.5") is shown under the whole star it rounds to; the average keeps it.
       ratingCounts[Math.min(scale, Math.max(1, Math.round(rating))) - 1] += 1;
     } else notRated += 1;
     if (!date) return;
