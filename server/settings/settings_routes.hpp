@@ -12,11 +12,12 @@
 namespace quillora {
 
 // The settings the page manages, in the order GET /api/config reports them.
-inline constexpr std::array<std::string_view, 7> config_keys{
-    "ANTHROPIC_API_KEY", "TMDB_API_KEY", "OMDB_API_KEY", "GEMINI_API_KEY",
-    "AI_PROVIDER",       "DATA_PATH",    "USER_NAME"};
+// The goals are numbers as text (empty: none) for the year GOAL_YEAR names.
+inline constexpr std::array<std::string_view, 10> config_keys{
+    "ANTHROPIC_API_KEY", "TMDB_API_KEY", "OMDB_API_KEY", "GEMINI_API_KEY", "AI_PROVIDER",
+    "DATA_PATH",         "USER_NAME",    "BOOK_GOAL",    "MOVIE_GOAL",     "GOAL_YEAR"};
 
-// The seven managed settings as JSON text, each its stored text or the empty text.
+// The managed settings as JSON text, each its stored text or the empty text.
 std::string get_config(const server_state& state);
 
 // Sets the managed keys the body names and always rewrites the settings file.

@@ -14,14 +14,15 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::ordered_json;
 
-TEST(Settings, WithoutAFileAllSevenKeysAreEmpty) {
+TEST(Settings, WithoutAFileAllManagedKeysAreEmpty) {
     server_process server;
     const http_reply reply = get(server.port(), "/api/config");
     EXPECT_EQ(reply.status, 200);
     EXPECT_EQ(reply.header("Content-Type"), "application/json");
-    EXPECT_EQ(reply.body, R"({"ANTHROPIC_API_KEY": "", "TMDB_API_KEY": "", "OMDB_API_KEY": "", )"
-                          R"("GEMINI_API_KEY": "", "AI_PROVIDER": "", "DATA_PATH": "", )"
-                          R"("USER_NAME": ""})");
+    EXPECT_EQ(reply.body,
+              R"({"ANTHROPIC_API_KEY": "", "TMDB_API_KEY": "", "OMDB_API_KEY": "", )"
+              R"("GEMINI_API_KEY": "", "AI_PROVIDER": "", "DATA_PATH": "", )"
+              R"("USER_NAME": "", "BOOK_GOAL": "", "MOVIE_GOAL": "", "GOAL_YEAR": ""})");
     EXPECT_FALSE(fs::exists(server.data_dir() / ".env"));
 }
 
@@ -42,7 +43,8 @@ TEST(Settings, HandWrittenFileIsReadAndWrittenBackInItsOwnForm) {
                               R"(", "TMDB_API_KEY": "second", "OMDB_API_KEY": "", )"
                               R"("GEMINI_API_KEY": "\"quoted # value\"", )"
                               R"("AI_PROVIDER": "anthropic", "DATA_PATH": "", )"
-                              R"("USER_NAME": "Zo\u00eb"})");
+                              R"("USER_NAME": "Zo\u00eb", "BOOK_GOAL": "", "MOVIE_GOAL": "", )"
+                              R"("GOAL_YEAR": ""})");
 
     // Any write leaves just the settings, one per line, each key once where it first was.
     EXPECT_EQ(post(server.port(), "/api/config", "{}").body, success);
@@ -60,20 +62,23 @@ TEST(Settings, PostSetsOnlyTheManagedKeysItNames) {
 
     const http_reply reply = post(server.port(), "/api/config",
                                   R"({"AI_PROVIDER": "anthropic", "EXTRA": "changed", "other": "x",
-                 "TMDB_API_KEY": "", "USER_NAME": "Ada", "GEMINI_API_KEY": "g-key"})");
+                 "TMDB_API_KEY": "", "USER_NAME": "Ada", "GEMINI_API_KEY": "g-key",
+                 "GOAL_YEAR": "2026", "BOOK_GOAL": "12"})");
     EXPECT_EQ(reply.status, 200);
     EXPECT_EQ(reply.header("Content-Type"), "application/json");
     EXPECT_EQ(reply.body, success);
     // New keys follow in the order of the reported keys, not of the body.
-    EXPECT_EQ(read_file(env), "EXTRA=keep\nAI_PROVIDER=anthropic\nTMDB_API_KEY=\n"
-                              "GEMINI_API_KEY=g-key\nUSER_NAME=Ada\n");
+    EXPECT_EQ(read_file(env),
+              "EXTRA=keep\nAI_PROVIDER=anthropic\nTMDB_API_KEY=\n"
+              "GEMINI_API_KEY=g-key\nUSER_NAME=Ada\nBOOK_GOAL=12\nGOAL_YEAR=2026\n");
     EXPECT_EQ(file_mode(env), 0600u);
 
     const json config = config_of(server.port());
     EXPECT_EQ(config["AI_PROVIDER"], "anthropic");
     EXPECT_EQ(config["TMDB_API_KEY"], "");
     EXPECT_EQ(config["GEMINI_API_KEY"], "g-key");
-    EXPECT_EQ(config.size(), 7u);
+    EXPECT_EQ(config["BOOK_GOAL"], "12");
+    EXPECT_EQ(config.size(), 10u);
     EXPECT_FALSE(config.contains("EXTRA"));
 
     // The file is read anew for every request: a change by hand applies at once.
