@@ -14,16 +14,24 @@ export function ReviewCard({ review }) {
   const canvas = useRef(null);
   const [drawn, setDrawn] = useState(false);
 
+  // The card is drawn after the page's first paint: its faces and text fitting cost tens of
+  // milliseconds that the figures above it should not wait for.
   useEffect(() => {
     let current = true;
+    let timer;
     setDrawn(false);
-    loadCardFaces().then(() => {
-      if (!current) return;
-      drawReviewCard(canvas.current.getContext('2d'), review, designColours());
-      setDrawn(true);
+    const frame = requestAnimationFrame(() => {
+      timer = setTimeout(async () => {
+        await loadCardFaces();
+        if (!current) return;
+        drawReviewCard(canvas.current.getContext('2d'), review, designColours());
+        setDrawn(true);
+      });
     });
     return () => {
       current = false;
+      cancelAnimationFrame(frame);
+      clearTimeout(timer);
     };
   }, [review]);
 
