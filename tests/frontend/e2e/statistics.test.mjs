@@ -195,7 +195,7 @@ for (const viewport of [
       );
       assert.deepEqual(widths, [0, 0]);
       await keepScreenshot(page, `statistics-${viewport.width}x${viewport.height}`);
-      await expectNoSeriousViolations(page, '.statistics-page');
+      await expectNoSeriousViolations(page);
     });
   });
 }
