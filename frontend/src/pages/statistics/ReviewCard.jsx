@@ -12,46 +12,58 @@ import {
 // The year-in-review card, drawn in the page once its faces are loaded, and saved as a PNG.
 export function ReviewCard({ review }) {
   const canvas = useRef(null);
+  const [shown, setShown] = useState(false);
   const [drawn, setDrawn] = useState(false);
 
-  // The card is drawn after the page's first paint: its faces and text fitting cost tens of
-  // milliseconds that the figures above it should not wait for.
+  // The canvas, a bitmap of over five million pixels, comes after the page's first paint, and
+  // so does its drawing (faces loaded, text fitted): the figures above it never wait for them.
   useEffect(() => {
-    let current = true;
     let timer;
-    setDrawn(false);
     const frame = requestAnimationFrame(() => {
-      timer = setTimeout(async () => {
-        await loadCardFaces();
-        if (!current) return;
-        drawReviewCard(canvas.current.getContext('2d'), review, designColours());
-        setDrawn(true);
-      });
+      timer = setTimeout(() => setShown(true));
     });
     return () => {
-      current = false;
       cancelAnimationFrame(frame);
       clearTimeout(timer);
     };
-  }, [review]);
+  }, []);
+
+  useEffect(() => {
+    if (!shown) return undefined;
+    let current = true;
+    setDrawn(false);
+    loadCardFaces().then(() => {
+      if (!current) return;
+      drawReviewCard(canvas.current.getContext('2d'), review, designColours());
+      setDrawn(true);
+    });
+    return () => {
+      current = false;
+    };
+  }, [shown, review]);
 
   const save = () => {
     canvas.current.toBlob((blob) => offerBlob(blob, `quillora-${review.year}-in-review.png`), 'image/png');
   };
 
+  const label = reviewCardText(review);
   return (
     <section className="statistics-section review-card" aria-labelledby="review-heading">
       <h2 id="review-heading" className="statistics-heading">
         Your {review.year} in review
       </h2>
-      <canvas
-        ref={canvas}
-        className="review-canvas"
-        width={CARD_WIDTH}
-        height={CARD_HEIGHT}
-        role="img"
-        aria-label={reviewCardText(review)}
-      />
+      {shown ? (
+        <canvas
+          ref={canvas}
+          className="review-canvas"
+          width={CARD_WIDTH}
+          height={CARD_HEIGHT}
+          role="img"
+          aria-label={label}
+        />
+      ) : (
+        <div className="review-canvas review-canvas-waiting" role="img" aria-label={label} />
+      )}
       <button type="button" className="btn btn-secondary" onClick={save} disabled={!drawn}>
         Save as PNG
       </button>
