@@ -1,5 +1,5 @@
-import { useId } from 'react';
 import { Rating } from '../../components/Rating.jsx';
+import { SelectField } from '../../components/SelectField.jsx';
 import { TextField } from '../../components/TextField.jsx';
 import { SHELVES, shelfOf } from '../../lib/shelves.js';
 
@@ -61,28 +61,17 @@ export function NotesField({ form, setField, rows }) {
 // The shelf, and the date of finishing for an entry on the finished shelf (the others have
 // none).
 function ShelfAndDate({ kind, form, setField }) {
-  const id = useId();
-  const finished = shelfOf(form, kind.type).finished;
+  const shelf = shelfOf(form, kind.type);
   return (
     <div className="form-row">
-      <div className="form-group">
-        <label className="form-label" htmlFor={id}>
-          Shelf
-        </label>
-        <select
-          id={id}
-          className="form-input shelf-select"
-          value={shelfOf(form, kind.type).id}
-          onChange={(event) => setField('status', event.target.value)}
-        >
-          {SHELVES[kind.type].map((shelf) => (
-            <option key={shelf.id} value={shelf.id}>
-              {shelf.label}
-            </option>
-          ))}
-        </select>
-      </div>
-      {finished && (
+      <SelectField
+        label="Shelf"
+        value={shelf.id}
+        options={SHELVES[kind.type].map(({ id, label }) => ({ value: id, label }))}
+        onChange={(value) => setField('status', value)}
+        className="shelf-select"
+      />
+      {shelf.finished && (
         <TextField
           label={kind.dateLabel}
           type="date"

@@ -1,28 +1,21 @@
-import { useId } from 'react';
+import { SelectField } from '../../components/SelectField.jsx';
 
 const ALL_TIME = 'all';
 
 // The period the page shows: one of `years` (newest first) or all time (null).
 export function YearChooser({ years, year, onChange }) {
-  const id = useId();
+  const options = [
+    ...years.map((shown) => ({ value: String(shown), label: shown })),
+    { value: ALL_TIME, label: 'All time' },
+  ];
   return (
-    <div className="year-chooser">
-      <label className="form-label" htmlFor={id}>
-        Period
-      </label>
-      <select
-        id={id}
-        className="form-input year-chooser-select"
-        value={year === null ? ALL_TIME : String(year)}
-        onChange={(event) => onChange(event.target.value === ALL_TIME ? null : Number(event.target.value))}
-      >
-        {years.map((shown) => (
-          <option key={shown} value={String(shown)}>
-            {shown}
-          </option>
-        ))}
-        <option value={ALL_TIME}>All time</option>
-      </select>
-    </div>
+    <SelectField
+      label="Period"
+      value={year === null ? ALL_TIME : String(year)}
+      options={options}
+      onChange={(value) => onChange(value === ALL_TIME ? null : Number(value))}
+      className="year-chooser-select"
+      groupClassName="year-chooser"
+    />
   );
 }
