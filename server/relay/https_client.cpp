@@ -48,8 +48,8 @@ struct request {
 
 provider_answer perform(const request& sent, std::chrono::steady_clock::time_point deadline,
                         std::size_t body_limit) {
-    const auto time_left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
+    const auto began = std::chrono::steady_clock::now();
+    const auto time_left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - began);
     if (time_left.count() <= 0) {
         throw https_timeout("no time left for the request");
     }
@@ -92,8 +92,11 @@ provider_answer perform(const request& sent, std::chrono::steady_clock::time_poi
     const CURLcode result = curl.easy_perform(handle);
     curl_off_t connected_after = 0;
     curl.easy_getinfo(handle, CURLINFO_CONNECT_TIME_T, &connected_after);
-    // A peer that was never reached is a network failure, whichever limit ran out.
-    if (result == CURLE_OPERATION_TIMEDOUT && connected_after > 0) {
+    // Once the time limit has run out, any stage that was cut off (even name resolution with
+    // a few milliseconds left) is the time limit's failure; a connect limit that ran out first
+    // means the peer was never reached, a network failure.
+    const bool limit_ran_out = std::chrono::steady_clock::now() >= began + time_left;
+    if (result == CURLE_OPERATION_TIMEDOUT && (connected_after > 0 || limit_ran_out)) {
         throw https_timeout(without_secret(error_text, sent.secret));
     }
     if (result != CURLE_OK && !(result == CURLE_WRITE_ERROR && answer.cut_short)) {
