@@ -1,7 +1,8 @@
 // Measures the Statistics page with a large journal: the figures in Node (each function the
 // page calls, over 10,000 books and 5,000 films of ten years with recommenders), and in
 // headless Chromium the page's first render, from the click on its sidebar item until the
-// year's book count is shown and painted.
+// year's book count is shown and painted, and the whole page, until the sections that follow the
+// glance are painted too.
 // Usage: QUILLORA_PAGE_DIR=DIR QUILLORA_SERVER=PATH node bench/frontend/statistics_render.mjs
 //          [--runs N (the page)] [--node-runs N] [--books N] [--movies N] [--node-only]
 // With --node-only neither the page nor the server is needed.
@@ -101,20 +102,33 @@ function timeCalls(books, movies, year, today, part, runs) {
 }
 
 // Installed before the page's scripts. `__loaded` turns true once the first Books cards are
-// drawn, i.e. the journal is in. `__timeNextClick` resolves, after the next click, with the time
-// from the click's own time stamp until an element shows the text and the frame that paints it
-// has ended.
+// drawn, i.e. the journal is in. `__timeNextClick` resolves, after the next click, with one time
+// per mark: from the click's own time stamp until an element matching its selector (showing its
+// text, where it has one) is in the page and the frame that paints it has ended.
 function installRecorder() {
   new MutationObserver(() => {
     if (document.querySelector('.media-card')) window.__loaded = true;
   }).observe(document, { childList: true, subtree: true });
-  window.__timeNextClick = ({ selector, text }) =>
+  const shows = ({ selector, text }) => {
+    const element = document.querySelector(selector);
+    return element !== null && (text === undefined || element.textContent === text);
+  };
+  window.__timeNextClick = (marks) =>
     new Promise((resolve) => {
       const startTiming = (event) => {
+        const times = marks.map(() => null);
         const shown = new MutationObserver(() => {
-          if (document.querySelector(selector)?.textContent !== text) return;
-          shown.disconnect();
-          requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - event.timeStamp)));
+          marks.forEach((mark, index) => {
+            if (times[index] !== null || !shows(mark)) return;
+            times[index] = 'waiting';
+            requestAnimationFrame(() =>
+              setTimeout(() => {
+                times[index] = performance.now() - event.timeStamp;
+                if (times.every((time) => typeof time === 'number')) resolve(times);
+              }),
+            );
+          });
+          if (times.every((time) => time !== null)) shown.disconnect();
         });
         shown.observe(document, { childList: true, subtree: true, characterData: true });
       };
@@ -122,8 +136,10 @@ function installRecorder() {
     });
 }
 
-// The year's book count, the first figure of the books' glance.
+// The year's book count, the first figure of the books' glance; the recommenders' heading, in
+// the sections that come once the glance is painted.
 const BOOK_COUNT = '.statistics-page .glance-book dd';
+const BELOW_THE_GLANCE = '#recommenders-heading';
 
 async function measurePageRun(browser, url, expectedCount) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
@@ -134,8 +150,8 @@ async function measurePageRun(browser, url, expectedCount) {
     await page.waitForFunction(() => window.__loaded, null, { timeout: 30000 });
     await page.click('.nav-item:has-text("Calendar")');
     await page.waitForTimeout(300);
-    const shown = { selector: BOOK_COUNT, text: String(expectedCount) };
-    const elapsed = page.evaluate((armed) => window.__timeNextClick(armed), shown);
+    const marks = [{ selector: BOOK_COUNT, text: String(expectedCount) }, { selector: BELOW_THE_GLANCE }];
+    const elapsed = page.evaluate((armed) => window.__timeNextClick(armed), marks);
     await page.click('.nav-item:has-text("Statistics")');
     return await elapsed;
   } finally {
@@ -182,6 +198,8 @@ async function main() {
   const otherTimes = timeCalls(books, movies, year, today, 'other', nodeRuns);
   const bookCount = statistics.kindFigures(books, 'book', year).count;
   const pageTimes = values['node-only'] ? null : await measureInPage(books, movies, bookCount, runs);
+  const firstRenders = pageTimes?.map(([glance]) => glance);
+  const wholePages = pageTimes?.map(([, below]) => below);
 
   const row = (label, times, target) => {
     const { median, min, max } = summary(times);
@@ -203,7 +221,8 @@ async function main() {
   for (const [name, times] of Object.entries(otherTimes)) console.log(row(`Node: ${name}`, times));
   if (pageTimes) {
     const label = `first render of the Statistics page (click until ${year}'s figures are painted)`;
-    console.log(row(label, pageTimes, TARGET_MS));
+    console.log(row(label, firstRenders, TARGET_MS));
+    console.log(row('the whole page (click until the sections below the glance are painted)', wholePages));
   } else console.log('\nThe page was not measured (--node-only).');
 }
 

@@ -134,8 +134,8 @@ test('the goal is kept in the settings file with its year and shows the progress
     // Read back from the settings file when the page comes again.
     await page.reload();
     await page.click('.nav-item:has-text("Statistics")');
+    await page.locator('.goal-progress').nth(1).waitFor();
     assert.equal(await page.getByLabel(`Books in ${YEAR}`).inputValue(), '10');
-    assert.equal(await page.locator('.goal-progress').count(), 2);
   });
 });
 

@@ -1,4 +1,5 @@
 import { useEffect, useRef, useState } from 'react';
+import { useAfterFirstPaint } from '../../components/useAfterFirstPaint.js';
 import { offerBlob } from '../../lib/download.js';
 import {
   CARD_HEIGHT,
@@ -12,21 +13,10 @@ import {
 // The year-in-review card, drawn in the page once its faces are loaded, and saved as a PNG.
 export function ReviewCard({ review }) {
   const canvas = useRef(null);
-  const [shown, setShown] = useState(false);
-  const [drawn, setDrawn] = useState(false);
-
   // The canvas, a bitmap of over five million pixels, comes after the page's first paint, and
   // so does its drawing (faces loaded, text fitted): the figures above it never wait for them.
-  useEffect(() => {
-    let timer;
-    const frame = requestAnimationFrame(() => {
-      timer = setTimeout(() => setShown(true));
-    });
-    return () => {
-      cancelAnimationFrame(frame);
-      clearTimeout(timer);
-    };
-  }, []);
+  const shown = useAfterFirstPaint();
+  const [drawn, setDrawn] = useState(false);
 
   useEffect(() => {
     if (!shown) return undefined;

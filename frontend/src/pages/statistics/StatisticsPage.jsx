@@ -1,13 +1,12 @@
 import { useMemo, useState } from 'react';
 import { useApp } from '../../app/AppContext.js';
 import { PageSkeleton } from '../../components/PageSkeleton.jsx';
+import { useAfterFirstPaint } from '../../components/useAfterFirstPaint.js';
 import { todayLocalISO } from '../../lib/dates.js';
-import { kindFigures, recommenders, statisticsYears, yearInReview } from '../../lib/statistics.js';
+import { kindFigures, statisticsYears } from '../../lib/statistics.js';
 import { AskCompanion } from './AskCompanion.jsx';
-import { GoalSection } from './GoalSection.jsx';
+import { BelowTheGlance } from './BelowTheGlance.jsx';
 import { KindGlance } from './KindGlance.jsx';
-import { RecommendersSection } from './RecommendersSection.jsx';
-import { ReviewCard } from './ReviewCard.jsx';
 import { YearChooser } from './YearChooser.jsx';
 
 // The journal in figures: a year (this one by the user's date, or all time) at a glance for
@@ -22,12 +21,9 @@ export function StatisticsPage() {
   const years = useMemo(() => statisticsYears(books, movies, thisYear), [books, movies, thisYear]);
   const bookFigures = useMemo(() => kindFigures(books, 'book', year), [books, year]);
   const movieFigures = useMemo(() => kindFigures(movies, 'movie', year), [movies, year]);
-  const people = useMemo(() => recommenders(books, movies), [books, movies]);
-  const review = useMemo(() => year !== null && yearInReview(books, movies, year), [books, movies, year]);
-  const doneThisYear = useMemo(
-    () => ({ book: kindFigures(books, 'book', thisYear).count, movie: kindFigures(movies, 'movie', thisYear).count }),
-    [books, movies, thisYear],
-  );
+  // The sections below the glance are out of sight when the page opens: they and their figures
+  // come in the frame after the glance is painted.
+  const belowShown = useAfterFirstPaint();
 
   return (
     <div className="statistics-page">
@@ -45,9 +41,7 @@ export function StatisticsPage() {
           <KindGlance type="book" figures={bookFigures} year={year} />
           <KindGlance type="movie" figures={movieFigures} year={year} />
         </div>
-        <GoalSection year={thisYear} today={today} done={doneThisYear} />
-        <RecommendersSection people={people} />
-        {review && <ReviewCard review={review} />}
+        {belowShown && <BelowTheGlance books={books} movies={movies} year={year} thisYear={thisYear} today={today} />}
       </PageSkeleton>
     </div>
   );
