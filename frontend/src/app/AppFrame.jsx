@@ -1,9 +1,11 @@
 import { useState } from 'react';
-import { Toast } from '../components/Toast.jsx';
+import { ToastColumn } from '../components/Toast.jsx';
 import { EntryRequestContext, useEntryRequestState } from './entryRequest.js';
 import { pageComponent } from './navigation.js';
 import { PageSwitchContext } from './pageSwitch.js';
+import { ShortcutsPanel } from './ShortcutsPanel.jsx';
 import { Sidebar } from './Sidebar.jsx';
+import { useShortcuts } from './useShortcuts.js';
 
 // Sidebar, the current page (created anew on every switch, able to show another page, and told
 // which entry another page asked to open) and the toast column.
@@ -11,6 +13,7 @@ export function AppFrame({ toasts, removeToast, status }) {
   const [page, setPage] = useState('books');
   const entryRequest = useEntryRequestState(setPage);
   const Page = pageComponent(page);
+  const shortcutsPanel = useShortcuts();
   return (
     <div className="app">
       <Sidebar page={page} onNavigate={setPage} status={status} />
@@ -21,17 +24,8 @@ export function AppFrame({ toasts, removeToast, status }) {
           </EntryRequestContext.Provider>
         </PageSwitchContext.Provider>
       </main>
-      <div className="toast-container">
-        {toasts.map((toast) => (
-          <Toast
-            key={toast.id}
-            message={toast.message}
-            type={toast.type}
-            action={toast.action}
-            onClose={() => removeToast(toast.id)}
-          />
-        ))}
-      </div>
+      <ShortcutsPanel {...shortcutsPanel} />
+      <ToastColumn toasts={toasts} onClose={removeToast} />
     </div>
   );
 }

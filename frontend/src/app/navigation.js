@@ -25,6 +25,9 @@ export const NAV_SECTIONS = [
   },
 ];
 
+// Every page in the sidebar's order; Ctrl+1 goes to the first.
+export const NAV_ITEMS = NAV_SECTIONS.flatMap((section) => section.items);
+
 export function pageComponent(id) {
-  return NAV_SECTIONS.flatMap((section) => section.items).find((item) => item.id === id).Page;
+  return NAV_ITEMS.find((item) => item.id === id).Page;
 }

@@ -1,8 +1,11 @@
+import { useId } from 'react';
 import { Modal } from './Modal.jsx';
 
 // A yes/no question over the page, as useConfirm asks it; nothing while `question` is null.
-// Cancel, "×" and the overlay answer no. A destructive question gets a danger confirm button.
+// Cancel, Escape, "×" and the overlay answer no. A destructive question gets a danger confirm
+// button.
 export function ConfirmDialog({ question, onAnswer }) {
+  const messageId = useId();
   if (!question) return null;
   const { title, message, confirmLabel = 'Confirm', cancelLabel = 'Cancel', destructive = false } = question;
   return (
@@ -10,6 +13,7 @@ export function ConfirmDialog({ question, onAnswer }) {
       isOpen
       onClose={() => onAnswer(false)}
       title={title}
+      describedBy={messageId}
       footer={
         <>
           <button className="btn btn-secondary" onClick={() => onAnswer(false)}>
@@ -21,7 +25,9 @@ export function ConfirmDialog({ question, onAnswer }) {
         </>
       }
     >
-      <p className="confirm-message">{message}</p>
+      <p className="confirm-message" id={messageId}>
+        {message}
+      </p>
     </Modal>
   );
 }

@@ -26,7 +26,7 @@ export function AddDialog({ kind, dialogs }) {
     </>
   );
   return (
-    <Modal isOpen={dialogs.showAdd} onClose={dialogs.closeAdd} title={kind.addTitle} footer={footer}>
+    <Modal isOpen={dialogs.showAdd} onClose={dialogs.dismissAdd} title={kind.addTitle} footer={footer}>
       <TextField
         label="Title"
         value={form.title}

@@ -1,5 +1,6 @@
 import { useEffect, useMemo, useState } from 'react';
 import { useApp } from '../../app/AppContext.js';
+import { ADD_KEY, withKey } from '../../app/shortcutKeys.js';
 import { ConfirmDialog } from '../../components/ConfirmDialog.jsx';
 import { EmptyState } from '../../components/EmptyState.jsx';
 import { PageSkeleton } from '../../components/PageSkeleton.jsx';
@@ -96,7 +97,13 @@ export function CollectionPage({ kind }) {
         onSort={onSort}
         dialogs={dialogs}
       />
-      <button className="fab" onClick={dialogs.openNewAdd}>
+      <button
+        className="fab"
+        aria-label={kind.addButton}
+        title={withKey(kind.addButton, ADD_KEY)}
+        aria-keyshortcuts={ADD_KEY}
+        onClick={dialogs.openNewAdd}
+      >
         +
       </button>
       <AddDialog kind={kind} dialogs={dialogs} />

@@ -1,3 +1,5 @@
+import { SEARCH_KEY, withKey } from '../../app/shortcutKeys.js';
+
 const ORDERS = [
   ['date', 'Recent'],
   ['rating', 'Top rated'],
@@ -19,6 +21,8 @@ export function CollectionToolbar({ kind, browsing, onChange }) {
         <input
           className="search-input"
           placeholder={kind.searchPlaceholder}
+          title={withKey('Search', SEARCH_KEY)}
+          aria-keyshortcuts={SEARCH_KEY}
           value={search}
           onChange={(event) => onChange({ search: event.target.value })}
         />

@@ -78,7 +78,7 @@ export function DetailDialog({ kind, dialogs, logs }) {
   return (
     <Modal
       isOpen
-      onClose={dialogs.closeDetail}
+      onClose={dialogs.dismissDetail}
       title={selected.title}
       footer={selected.sample ? SAMPLE_FOOTER : footer}
       large

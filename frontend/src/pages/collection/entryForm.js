@@ -106,3 +106,9 @@ export function withLookup(form, found, kind) {
   if (found.cover !== null && found.cover !== undefined) next.cover = found.cover;
   return next;
 }
+
+// Whether the form differs from the values it opened with, so that closing it loses something.
+export function formChanged(form, opened) {
+  const fields = new Set([...Object.keys(form), ...Object.keys(opened)]);
+  return [...fields].some((field) => form[field] !== opened[field]);
+}

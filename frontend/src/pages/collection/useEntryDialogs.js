@@ -2,20 +2,31 @@ import { useRef, useState } from 'react';
 import { useConfirm } from '../../components/useConfirm.js';
 import { todayLocalISO } from '../../lib/dates.js';
 import { parseNotesFromLog } from '../../lib/entryLogs.js';
-import { emptyForm, formFromEntry, titleProblem } from './entryForm.js';
+import { emptyForm, formChanged, formFromEntry, titleProblem } from './entryForm.js';
 import { addEntry, lookUpMetadata, updateEntry, writeReaction } from './entryFlows.js';
 import { deleteEntry } from './entryRemoval.js';
 import { useCollection } from './useCollection.js';
 
+// Asked before a dismissed form loses what was typed into it.
+const DISCARD_QUESTION = {
+  title: 'Discard your changes?',
+  message: 'What you typed in this form will be lost.',
+  confirmLabel: 'Discard',
+  cancelLabel: 'Keep editing',
+  destructive: true,
+};
+
 // The add and detail dialogs of a collection page: their state, the shared form, the one busy
-// flag, the operations behind their buttons, and the question a delete asks (`confirmDialog`,
-// for a ConfirmDialog).
+// flag, the operations behind their buttons, and the questions a delete or a dismissed changed
+// form asks (`confirmDialog`, for a ConfirmDialog).
 export function useEntryDialogs(kind, app) {
   const [showAdd, setShowAdd] = useState(false);
   const [selected, setSelected] = useState(null);
   const [edit, setEdit] = useState(false);
   const [loading, setLoading] = useState(false);
   const [form, setForm] = useState(() => emptyForm(kind, todayLocalISO()));
+  // The form's values when the add dialog or the edit opened, to tell whether closing loses any.
+  const openedForm = useRef(form);
   // The detail dialog's request for a reaction written later: for which entry, whether it
   // runs, and the text of its failure.
   const [reactionWork, setReactionWork] = useState({ id: null, busy: false, error: null });
@@ -24,6 +35,8 @@ export function useEntryDialogs(kind, app) {
   // The entry of the last add whose log was stored and whose row was refused: the next try
   // writes the same log again (see addEntry).
   const pendingAdd = useRef(null);
+  // Whether an add or an update is on its way to the data server.
+  const storeUnderway = useRef(false);
 
   // Where a flow finds the entries and logs as they are when it picks a log path.
   const latest = useRef();
@@ -32,8 +45,25 @@ export function useEntryDialogs(kind, app) {
 
   const reset = () => {
     pendingAdd.current = null;
-    setForm(emptyForm(kind, todayLocalISO()));
+    const empty = emptyForm(kind, todayLocalISO());
+    openedForm.current = empty;
+    setForm(empty);
   };
+  // Runs an add or an update, busy and known to be under way until it ends.
+  const whileStoring = async (work) => {
+    storeUnderway.current = true;
+    setLoading(true);
+    try {
+      return await work();
+    } finally {
+      storeUnderway.current = false;
+      setLoading(false);
+    }
+  };
+
+  // Escape, the overlay and "×" close a changed form only once the user agrees to lose it; a
+  // form being stored loses nothing.
+  const isChanged = () => !storeUnderway.current && formChanged(form, openedForm.current);
   const setField = (field, value) => setForm((current) => ({ ...current, [field]: value }));
 
   const fetchMeta = () =>
@@ -48,9 +78,7 @@ export function useEntryDialogs(kind, app) {
 
   const add = async () => {
     if (refuseTitle(form.title)) return;
-    setLoading(true);
-    const { entryWritten, logWritten, entry } = await addEntry(flow(), form, pendingAdd.current);
-    setLoading(false);
+    const { entryWritten, logWritten, entry } = await whileStoring(() => addEntry(flow(), form, pendingAdd.current));
     if (logWritten && !entryWritten) pendingAdd.current = entry;
     // After a refusal the form stays as typed for another try. Once the entry is stored
     // another add would store it twice, so the form is done with.
@@ -69,9 +97,7 @@ export function useEntryDialogs(kind, app) {
 
   const update = async () => {
     if (!selected || refuseTitle(form.title ?? selected.title)) return;
-    setLoading(true);
-    const { entryWritten, logWritten, entry } = await updateEntry(flow(), selected, form);
-    setLoading(false);
+    const { entryWritten, logWritten, entry } = await whileStoring(() => updateEntry(flow(), selected, form));
     // The stored entry holds the log path it was given; a log written for a refused row holds
     // it too. A retry must keep that path.
     if (entryWritten) setSelected(entry);
@@ -130,15 +156,29 @@ export function useEntryDialogs(kind, app) {
     askReaction,
     remove,
     confirmDialog,
-    openAdd: () => setShowAdd(true),
+    openAdd: () => {
+      openedForm.current = form;
+      setShowAdd(true);
+    },
     openNewAdd: () => {
       reset();
       setShowAdd(true);
     },
     closeAdd: () => setShowAdd(false),
-    startEdit: () => setEdit(true),
+    dismissAdd: async () => {
+      if (isChanged()) {
+        if (!(await confirm(DISCARD_QUESTION))) return;
+        reset();
+      }
+      setShowAdd(false);
+    },
+    startEdit: () => {
+      openedForm.current = form;
+      setEdit(true);
+    },
     cancelEdit: () => setEdit(false),
-    closeDetail: () => {
+    dismissDetail: async () => {
+      if (edit && isChanged() && !(await confirm(DISCARD_QUESTION))) return;
       setSelected(null);
       setEdit(false);
     },
