@@ -23,7 +23,9 @@ export function Toast({ message, type, action, onClose }) {
   const shown = shortenedText(message, TOAST_TEXT_LIMIT);
   return (
     <div className={`toast ${type}`}>
-      <span className="toast-icon">{type === 'success' ? '✓' : '✗'}</span>
+      <span className="toast-icon" aria-hidden="true">
+        {type === 'success' ? '✓' : '✗'}
+      </span>
       <span className="toast-message" title={shown === message ? undefined : message}>
         {shown}
       </span>
@@ -38,6 +40,34 @@ export function Toast({ message, type, action, onClose }) {
           {action.label}
         </button>
       )}
+    </div>
+  );
+}
+
+// The toasts in the window's corner, as two live regions that are there before the first toast
+// so screen readers announce each one as it comes: errors at once, the rest at the next pause.
+// Each new toast is read alone, not with those still shown.
+export function ToastColumn({ toasts, onClose }) {
+  const region = (urgent) =>
+    toasts
+      .filter((toast) => (toast.type === 'error') === urgent)
+      .map((toast) => (
+        <Toast
+          key={toast.id}
+          message={toast.message}
+          type={toast.type}
+          action={toast.action}
+          onClose={() => onClose(toast.id)}
+        />
+      ));
+  return (
+    <div className="toast-container">
+      <div className="toast-region" role="status" aria-live="polite" aria-atomic="false">
+        {region(false)}
+      </div>
+      <div className="toast-region" role="alert" aria-live="assertive" aria-atomic="false">
+        {region(true)}
+      </div>
     </div>
   );
 }
