@@ -1,9 +1,18 @@
-// A drawn check box; the whole row, label included, toggles it.
+// A native check box drawn as the design's box: Tab reaches it, Space toggles it, and the whole
+// row, label included, takes a click.
 export function Checkbox({ checked, onChange, label }) {
   return (
-    <div className="checkbox-group" onClick={() => onChange(!checked)}>
-      <div className={checked ? 'checkbox checked' : 'checkbox'}>{checked && '✓'}</div>
+    <label className="checkbox-group">
+      <input
+        type="checkbox"
+        className="visually-hidden"
+        checked={checked}
+        onChange={(event) => onChange(event.target.checked)}
+      />
+      <span className={checked ? 'checkbox checked' : 'checkbox'} aria-hidden="true">
+        {checked && '✓'}
+      </span>
       <span className="checkbox-label">{label}</span>
-    </div>
+    </label>
   );
 }

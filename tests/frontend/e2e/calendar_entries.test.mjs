@@ -4,18 +4,10 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { keepScreenshot } from '../support/browser.mjs';
 import { withJournal } from '../support/journal.mjs';
+import { tabTo } from '../support/keyboard.mjs';
 
 // The browser's clock and zone are UTC, so this is the calendar's today.
 const TODAY = new Date().toISOString().slice(0, 10);
-
-// Presses Tab until `target` (a locator) has the focus; at most `limit` times.
-async function tabTo(page, target, limit = 10) {
-  for (let press = 0; press < limit; press += 1) {
-    await page.keyboard.press('Tab');
-    if (await target.evaluate((element) => element === document.activeElement)) return;
-  }
-  throw new Error(`${target} never had the focus after ${limit} presses of Tab`);
-}
 
 test('a day with entries lists its titles on keyboard focus; choosing one opens its detail dialog', async () => {
   const books =

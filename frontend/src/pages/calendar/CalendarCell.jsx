@@ -6,11 +6,21 @@ const KINDS = {
   movie: { icon: '🍿', label: 'Movie' },
 };
 
-// A day or month of the calendar. One that holds entries is a button whose titles show while it
-// is hovered or focused, and stay while the pointer or focus moves into them; choosing one opens
-// the entry's detail dialog on its page. Escape hides them and gives focus back to the cell.
-// The titles open below the cell, or above it where the window has more room there.
-export function CalendarCell({ entries, label, className, children }) {
+// "Mar 14, 2026: 2 entries": a cell's name for a screen reader, which holds the cell's visible
+// date, so that it can be spoken to as it reads.
+function cellName(when, count) {
+  if (count === 0) return `${when}: no entries`;
+  return `${when}: ${count === 1 ? '1 entry' : `${count} entries`}`;
+}
+
+// A day or month of the calendar, named by `when` (its date or month as the page writes them)
+// and its count of entries; `current` marks today. One that holds entries is a button whose
+// titles show while it is hovered or focused, and stay while the pointer or focus moves into
+// them; choosing one opens the entry's detail dialog on its page. Escape hides them and gives
+// focus back to the cell; Enter, Space or a click shows them again. The titles open below the
+// cell, or above it where the window has more room there. The drawn content is for the eye
+// only.
+export function CalendarCell({ entries, when, current, className, children }) {
   const { openEntry } = useEntryRequest();
   const [hovered, setHovered] = useState(false);
   const [focused, setFocused] = useState(false);
@@ -27,7 +37,15 @@ export function CalendarCell({ entries, label, className, children }) {
     const roomBelow = window.innerHeight - cell.bottom;
     setAbove(popover.current.offsetHeight > roomBelow && cell.top > roomBelow);
   }, [shown]);
-  if (entries.length === 0) return <div className={className}>{children}</div>;
+  const currentDate = current ? 'date' : undefined;
+  if (entries.length === 0) {
+    return (
+      <div className={className} aria-current={currentDate}>
+        {children}
+        <span className="visually-hidden">{cellName(when, 0)}</span>
+      </div>
+    );
+  }
 
   const leave = (event) => {
     if (event.currentTarget.contains(event.relatedTarget)) return;
@@ -58,15 +76,17 @@ export function CalendarCell({ entries, label, className, children }) {
         ref={trigger}
         type="button"
         className={className}
-        aria-label={`${label}: ${entries.map((entry) => entry.title).join(', ')}`}
+        aria-label={cellName(when, entries.length)}
+        aria-current={currentDate}
         aria-expanded={shown}
         aria-controls={shown ? listId : undefined}
+        onClick={() => setDismissed(false)}
       >
         {children}
       </button>
       {shown && (
         <div ref={popover} className={above ? 'calendar-popover above' : 'calendar-popover'}>
-          <ul id={listId} className="calendar-popover-list" aria-label={label}>
+          <ul id={listId} className="calendar-popover-list" aria-label={when}>
             {entries.map((entry, index) => (
               <li key={index}>
                 <button

@@ -33,7 +33,12 @@ export function CalendarPage() {
     >
       <div className="calendar-tabs">
         {VIEWS.map(({ id, label }) => (
-          <button key={id} className={view === id ? 'calendar-tab active' : 'calendar-tab'} onClick={() => setView(id)}>
+          <button
+            key={id}
+            className={view === id ? 'calendar-tab active' : 'calendar-tab'}
+            aria-pressed={view === id}
+            onClick={() => setView(id)}
+          >
             {label}
           </button>
         ))}
@@ -41,6 +46,7 @@ export function CalendarPage() {
           <input
             type="number"
             className="form-input calendar-years"
+            aria-label="Years shown"
             min={YEARS_MIN}
             max={YEARS_MAX}
             {...inputProps}

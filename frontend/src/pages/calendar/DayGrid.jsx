@@ -21,13 +21,21 @@ export function DayGrid({ now, timeZone, activity }) {
         </div>
       ))}
       {buildDayGrid(now, timeZone, activity).map((cell) => (
-        <CalendarCell key={cell.key} entries={cell.entries} label={formatDate(cell.key)} className={cellClass(cell)}>
-          <div className="calendar-day">
+        <CalendarCell
+          key={cell.key}
+          entries={cell.entries}
+          when={formatDate(cell.key)}
+          current={cell.today}
+          className={cellClass(cell)}
+        >
+          <div className="calendar-day" aria-hidden="true">
             {cell.monthLabel && <span className="calendar-month">{cell.monthLabel}</span>}
             {cell.monthLabel && ' '}
             {cell.day}
           </div>
-          <div className="calendar-emojis">{cellEmojis(cell)}</div>
+          <div className="calendar-emojis" aria-hidden="true">
+            {cellEmojis(cell)}
+          </div>
         </CalendarCell>
       ))}
     </div>

@@ -6,9 +6,16 @@ export function MonthGrid({ now, timeZone, books, movies }) {
   return (
     <div className="month-grid">
       {buildMonthCards(now, timeZone, books, movies).map((card) => (
-        <CalendarCell key={card.label} entries={card.entries} label={card.label} className="month-card">
-          <div className="month-name">{card.label}</div>
-          <div className="month-stats">
+        <CalendarCell
+          key={card.label}
+          entries={card.entries}
+          when={card.label}
+          className="month-card"
+        >
+          <div className="month-name" aria-hidden="true">
+            {card.label}
+          </div>
+          <div className="month-stats" aria-hidden="true">
             {card.books > 0 && <span>📚 {card.books}</span>}
             {card.movies > 0 && <span>🍿 {card.movies}</span>}
             {card.books === 0 && card.movies === 0 && <span className="month-empty">—</span>}

@@ -1,9 +1,11 @@
 import { buildYearCards } from '../../lib/calendar.js';
 
-function YearStat({ icon, count }) {
+function YearStat({ icon, name, count }) {
   return (
     <div className="year-stat">
-      <div className="year-stat-icon">{icon}</div>
+      <div className="year-stat-icon" role="img" aria-label={name}>
+        {icon}
+      </div>
       <div className="year-stat-count">{count}</div>
     </div>
   );
@@ -17,8 +19,8 @@ export function YearGrid({ now, timeZone, books, movies, years }) {
         <div key={card.year} className="year-card">
           <div className="year-number">{card.year}</div>
           <div className="year-stats">
-            <YearStat icon="📚" count={card.books} />
-            <YearStat icon="🍿" count={card.movies} />
+            <YearStat icon="📚" name="Books" count={card.books} />
+            <YearStat icon="🍿" name="Movies" count={card.movies} />
           </div>
         </div>
       ))}

@@ -1,3 +1,4 @@
+import { useId } from 'react';
 import { Rating } from '../../components/Rating.jsx';
 import { SelectField } from '../../components/SelectField.jsx';
 import { TextField } from '../../components/TextField.jsx';
@@ -16,21 +17,28 @@ function CreatorAndYear({ kind, form, setField }) {
   );
 }
 
-// Books: five stars to click; movies: a slider from 1 to 10 with its value in the label.
+// Books: five stars, a radio group named "Rating"; movies: a slider from 1 to 10 with its value
+// in the label.
 function RatingField({ kind, form, setField }) {
+  const sliderId = useId();
   if (kind.ratingInput === 'stars') {
     return (
       <div className="form-group">
-        <label className="form-label">Rating</label>
+        <div className="form-label" aria-hidden="true">
+          Rating
+        </div>
         <Rating value={form.my_rating} onChange={(value) => setField('my_rating', value)} />
       </div>
     );
   }
   return (
     <div className="form-group">
-      <label className="form-label">Rating: {form.my_rating}/10</label>
+      <label className="form-label" htmlFor={sliderId}>
+        Rating: {form.my_rating}/10
+      </label>
       <div className="slider-container">
         <input
+          id={sliderId}
           className="slider"
           type="range"
           min="1"
@@ -45,10 +53,14 @@ function RatingField({ kind, form, setField }) {
 }
 
 export function NotesField({ form, setField, rows }) {
+  const id = useId();
   return (
     <div className="form-group">
-      <label className="form-label">Notes</label>
+      <label className="form-label" htmlFor={id}>
+        Notes
+      </label>
       <textarea
+        id={id}
         className="form-input"
         rows={rows}
         value={form.notes ?? ''}

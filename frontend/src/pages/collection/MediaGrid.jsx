@@ -4,13 +4,17 @@ import { shownDate } from './shownDate.js';
 import { isPresent } from './entryForm.js';
 import { useGrowingLimit } from './useGrowingLimit.js';
 
+// The whole card takes a click; its title is the card's button for the keyboard, whose click
+// (Enter or Space) reaches the card's handler.
 function MediaCard({ entry, kind, onOpen }) {
   return (
-    <div className="media-card" onClick={() => onOpen(entry)}>
+    <div className="media-card" role="listitem" onClick={() => onOpen(entry)}>
       <CoverImage cover={entry.cover} className="card-cover" />
       <div className="card-body">
         <div className="card-header">
-          <div className="card-title">{entry.title}</div>
+          <button type="button" className="card-title entry-open">
+            {entry.title}
+          </button>
           <div className="card-creator">{entry[kind.creatorField]}</div>
         </div>
         <div className="card-tags">
@@ -30,7 +34,7 @@ export function MediaGrid({ entries, kind, onOpen }) {
   const { limit, marker, more } = useGrowingLimit(entries.length);
   return (
     <>
-      <div className="media-grid">
+      <div className="media-grid" role="list">
         {entries.slice(0, limit).map((entry) => (
           <MediaCard key={entry.id} entry={entry} kind={kind} onOpen={onOpen} />
         ))}

@@ -10,10 +10,10 @@ function cell(entry, column, kind) {
   switch (column.field) {
     case 'title':
       return (
-        <span className="table-title">
+        <button type="button" className="table-title entry-open">
           <CoverImage cover={entry.cover} className="table-cover" />
           {value}
-        </span>
+        </button>
       );
     case 'my_rating':
       return <EntryStanding entry={entry} kind={kind} className="table-rating" />;
@@ -26,6 +26,14 @@ function cell(entry, column, kind) {
   }
 }
 
+function ariaSort({ tableSort, tableSortDir }, field) {
+  if (field !== tableSort) return undefined;
+  return tableSortDir === 'asc' ? 'ascending' : 'descending';
+}
+
+// Each row takes a click; the title cell is the row's button for the keyboard, whose click
+// (Enter or Space) reaches the row's handler. The column headers are buttons that order the
+// rows.
 export function MediaTable({ entries, kind, order, onSort, onOpen }) {
   const columns = tableColumns(kind);
   const { limit, marker, more } = useGrowingLimit(entries.length);
@@ -38,10 +46,14 @@ export function MediaTable({ entries, kind, order, onSort, onOpen }) {
               <th
                 key={column.field}
                 className={column.field === order.tableSort ? 'sorted' : undefined}
-                onClick={() => onSort(column.field)}
+                aria-sort={ariaSort(order, column.field)}
               >
-                {column.label}
-                <span className="sort-indicator">{sortIndicator(order, column.field)}</span>
+                <button type="button" className="sort-button" onClick={() => onSort(column.field)}>
+                  {column.label}
+                  <span className="sort-indicator" aria-hidden="true">
+                    {sortIndicator(order, column.field)}
+                  </span>
+                </button>
               </th>
             ))}
           </tr>

@@ -1,6 +1,7 @@
-import { useRef, useState } from 'react';
+import { useState } from 'react';
 import { Checkbox } from '../../components/Checkbox.jsx';
 import { ConfirmDialog } from '../../components/ConfirmDialog.jsx';
+import { FileDropBox } from './FileDropBox.jsx';
 import { RadioGroup } from './RadioGroup.jsx';
 import { SettingsSection } from './SettingsSection.jsx';
 import { useGoodreadsImport } from './useGoodreadsImport.js';
@@ -15,7 +16,6 @@ export function ImportSection() {
   const [fillMeta, setFillMeta] = useState(false);
   const [removeDups, setRemoveDups] = useState(true);
   const [mode, setMode] = useState('append');
-  const fileRef = useRef(null);
   const { importing, progress, confirmDialog, handleFile } = useGoodreadsImport({ fillMeta, removeDups, mode });
 
   return (
@@ -23,18 +23,14 @@ export function ImportSection() {
       title="📥 Import Goodreads"
       desc="Upload a Goodreads review.json export to import your reading history."
     >
-      <div className="file-upload" onClick={() => fileRef.current.click()}>
-        <div className="file-upload-icon">📁</div>
-        <div className="file-upload-text">Click to upload review.json</div>
-      </div>
-      <input ref={fileRef} type="file" accept=".json" hidden onChange={(event) => handleFile(event.target)} />
+      <FileDropBox accept=".json" text="Click to upload review.json" onFile={handleFile} />
       <div className="import-options">
         <Checkbox checked={fillMeta} onChange={setFillMeta} label="Fill metadata & covers from Open Library" />
         <Checkbox checked={removeDups} onChange={setRemoveDups} label="Remove duplicates by title" />
       </div>
       <div className="import-mode">
         <div className="form-label">Import Mode</div>
-        <RadioGroup options={MODES} value={mode} onChange={setMode} />
+        <RadioGroup label="Import mode" options={MODES} value={mode} onChange={setMode} />
       </div>
       {importing && (
         <div className="loading import-progress">

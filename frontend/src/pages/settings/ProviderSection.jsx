@@ -25,7 +25,10 @@ export function ProviderSection() {
   return (
     <>
       <SettingsSection title="🤖 AI Provider" desc="Choose which AI model to use for reactions and conversations.">
-        <RadioGroup className="settings-provider" options={PROVIDERS} value={aiProvider} onChange={setAiProvider} />
+        <RadioGroup
+          className="settings-provider"
+          label="AI provider"
+          options={PROVIDERS} value={aiProvider} onChange={setAiProvider} />
         <TextField
           label="Gemini API Key"
           type="password"

@@ -1,18 +1,24 @@
-// Drawn radio buttons: a click on an option other than the selected one chooses it.
-export function RadioGroup({ options, value, onChange, className = '' }) {
+import { useId } from 'react';
+
+// Native radio buttons named `label` as a group, each drawn as the design's circle: Tab reaches
+// the chosen one and the arrow keys choose another.
+export function RadioGroup({ label, options, value, onChange, className = '' }) {
+  const group = useId();
   return (
-    <div className={`radio-group ${className}`.trim()}>
+    <div className={`radio-group ${className}`.trim()} role="radiogroup" aria-label={label}>
       {options.map((option) => (
-        <div
-          key={option.value}
-          className="radio-option"
-          onClick={() => {
-            if (option.value !== value) onChange(option.value);
-          }}
-        >
-          <div className={option.value === value ? 'radio selected' : 'radio'} />
+        <label key={option.value} className="radio-option">
+          <input
+            type="radio"
+            className="visually-hidden"
+            name={group}
+            value={option.value}
+            checked={option.value === value}
+            onChange={() => onChange(option.value)}
+          />
+          <span className={option.value === value ? 'radio selected' : 'radio'} aria-hidden="true" />
           <span>{option.label}</span>
-        </div>
+        </label>
       ))}
     </div>
   );

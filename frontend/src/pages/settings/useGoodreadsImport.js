@@ -62,10 +62,8 @@ export function useGoodreadsImport({ fillMeta, removeDups, mode }) {
     addToast(importSummary({ mode, ...result }), 'success');
   };
 
-  // Called with the file input once a file has been chosen; clears it at the end so that the
-  // same file can be chosen again.
-  const handleFile = async (input) => {
-    const file = input.files?.[0];
+  // Called with the file chosen or dropped (none when the choice was cancelled).
+  const handleFile = async (file) => {
     if (!file) return;
     setImporting(true);
     try {
@@ -75,7 +73,6 @@ export function useGoodreadsImport({ fillMeta, removeDups, mode }) {
     } finally {
       setImporting(false);
       setProgress(null);
-      input.value = '';
     }
   };
 

@@ -1,0 +1,177 @@
+// Every control by keyboard alone, once the page has loaded: entries opened from the grid and the
+// table, the rating's stars, the provider, the import's check boxes and file box, and the
+// calendar's days; each with a visible focus ring and a name a screen reader reads, and an
+// axe-core audit of each page.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { expectNoSeriousViolations } from '../support/axe.mjs';
+import { keepScreenshot } from '../support/browser.mjs';
+import { GEMINI_SETTINGS, withJournal } from '../support/journal.mjs';
+import { isFocused, outlineOf, tabTo } from '../support/keyboard.mjs';
+import { toastShown } from '../support/settings_page.mjs';
+import { recordSettingsSends } from '../support/settings_sends.mjs';
+
+const RING = 'solid rgb(158, 107, 122)';
+// The browser's clock and zone are UTC, so this is the calendar's today.
+const TODAY = new Date().toISOString().slice(0, 10);
+const BOOKS = 'Emma,Jane Austen,1815,4,2024-03-01,,b1,\r\n' + 'Dune,Frank Herbert,1965,5,2024-02-01,,b2,\r\n';
+
+// Opens the page's sidebar item `label` by keyboard.
+async function goTo(page, label) {
+  await tabTo(page, page.locator('.nav-item', { hasText: label }), 20);
+  await page.keyboard.press('Enter');
+}
+
+async function closeDialog(page) {
+  await page.keyboard.press('Escape');
+  await page.locator('.modal').waitFor({ state: 'detached' });
+}
+
+test('entries open from the grid and the table, and the table orders by its headers', async () => {
+  await withJournal({ books: BOOKS, timezoneId: 'UTC' }, async ({ page }) => {
+    const emmaCard = page.locator('.media-card', { hasText: 'Emma' });
+    await tabTo(page, emmaCard.getByRole('button', { name: 'Emma' }), 30);
+    assert.equal(await outlineOf(emmaCard), RING);
+    assert.equal(await emmaCard.getByRole('img', { name: '4 of 5' }).textContent(), '★ 4/5');
+    await keepScreenshot(page, 'keyboard-card-focus');
+    await expectNoSeriousViolations(page);
+    await page.keyboard.press('Enter');
+    await page.locator('.modal-title', { hasText: 'Emma' }).waitFor();
+    await closeDialog(page);
+
+    await tabTo(page, page.locator('.view-toggle button', { hasText: '☰' }), 30);
+    await page.keyboard.press('Enter');
+    const table = page.locator('.media-table');
+    await table.waitFor();
+    const yearHeader = table.locator('th', { hasText: 'Year' });
+    await tabTo(page, yearHeader.getByRole('button'));
+    await page.keyboard.press('Enter');
+    assert.equal(await yearHeader.getAttribute('aria-sort'), 'ascending');
+    assert.deepEqual(await table.locator('.table-title').allTextContents(), ['Emma', 'Dune']);
+
+    const duneRow = table.locator('tbody tr', { hasText: 'Dune' });
+    await tabTo(page, duneRow.getByRole('button', { name: 'Dune' }));
+    assert.equal(await outlineOf(duneRow), RING);
+    await keepScreenshot(page, 'keyboard-row-focus');
+    await expectNoSeriousViolations(page);
+    await page.keyboard.press('Space');
+    await page.locator('.modal-title', { hasText: 'Dune' }).waitFor();
+  });
+});
+
+test('the rating is a radio group: the arrow keys choose the stars, and the choice is stored', async () => {
+  await withJournal({ books: BOOKS }, async ({ server, page }) => {
+    await tabTo(page, page.getByRole('button', { name: 'Emma' }), 30);
+    await page.keyboard.press('Enter');
+    const dialog = page.locator('.modal');
+    assert.equal(await dialog.getByRole('img', { name: '4 of 5 stars' }).count(), 1);
+    await tabTo(page, dialog.getByRole('button', { name: 'Edit' }));
+    await page.keyboard.press('Enter');
+
+    const rating = dialog.getByRole('radiogroup', { name: 'Rating' });
+    const star = (name) => rating.getByRole('radio', { name, exact: true });
+    await tabTo(page, star('4 stars'));
+    const fourth = rating.locator('.star').nth(3);
+    assert.equal(await outlineOf(fourth), RING);
+    await keepScreenshot(page, 'keyboard-rating-focus');
+    await page.keyboard.press('ArrowLeft');
+    await page.keyboard.press('ArrowLeft');
+    assert.ok(await star('2 stars').isChecked());
+    await page.keyboard.press('ArrowRight');
+    assert.ok(await star('3 stars').isChecked());
+    assert.ok(await isFocused(star('3 stars')));
+    assert.equal(await rating.locator('.star.filled').count(), 3);
+
+    await tabTo(page, dialog.getByRole('button', { name: 'Save & Refresh' }), 20);
+    await page.keyboard.press('Enter');
+    await dialog.getByRole('img', { name: '3 of 5 stars' }).waitFor();
+    assert.match(server.readData('books.csv'), /^Emma,Jane Austen,1815,3,2024-03-01,,b1,/m);
+  });
+});
+
+test('settings: the provider by arrow keys, the check boxes by Space, and the file box by Enter or a drop', async () => {
+  await withJournal({ books: BOOKS, settings: GEMINI_SETTINGS }, async ({ server, page }) => {
+    await goTo(page, 'Settings');
+    const sends = recordSettingsSends(page);
+    const providers = page.getByRole('radiogroup', { name: 'AI provider' });
+    await tabTo(page, providers.getByRole('radio', { name: 'Gemini Flash Lite 2.0' }), 20);
+    assert.equal(await outlineOf(providers.locator('.radio').first()), RING);
+    await page.keyboard.press('ArrowRight');
+    assert.ok(await providers.getByRole('radio', { name: 'Claude Sonnet' }).isChecked());
+    await sends.answered({ AI_PROVIDER: 'anthropic' });
+    assert.match(server.readData('.env'), /^AI_PROVIDER=anthropic$/m);
+
+    // Waited for ahead: playwright turns on its catching of the chooser without waiting, and
+    // Enter opens the chooser at once.
+    const chooserOpened = page.waitForEvent('filechooser');
+    const fileBox = page.getByRole('button', { name: 'Click to upload review.json' });
+    await tabTo(page, fileBox);
+    assert.equal(await outlineOf(fileBox), RING);
+    await page.keyboard.press('Enter');
+    const chooser = await chooserOpened;
+    const review = (book) => JSON.stringify([{ book, rating: 0, read_status: 'read', updated_at: '2024-05-01' }]);
+    await chooser.setFiles({ name: 'review.json', mimeType: 'application/json', buffer: Buffer.from(review('Stoner')) });
+    await toastShown(page, 'Imported 1 book');
+
+    const fillMeta = page.getByRole('checkbox', { name: 'Fill metadata & covers from Open Library' });
+    const removeDups = page.getByRole('checkbox', { name: 'Remove duplicates by title' });
+    await tabTo(page, fillMeta);
+    assert.equal(await outlineOf(page.locator('.checkbox').first()), RING);
+    await keepScreenshot(page, 'keyboard-checkbox-focus');
+    await page.keyboard.press('Space');
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Space');
+    assert.deepEqual([await fillMeta.isChecked(), await removeDups.isChecked()], [true, false]);
+    assert.deepEqual(await page.locator('.checkbox').evaluateAll((boxes) => boxes.map((box) => box.className)), [
+      'checkbox checked',
+      'checkbox',
+    ]);
+    await page.keyboard.press('Space');
+    await expectNoSeriousViolations(page);
+
+    // A file dropped on the box is imported as a chosen one.
+    await fileBox.evaluate((box, text) => {
+      const files = new DataTransfer();
+      files.items.add(new File([text], 'review.json', { type: 'application/json' }));
+      box.dispatchEvent(new DragEvent('drop', { dataTransfer: files, bubbles: true, cancelable: true }));
+    }, review('Middlemarch'));
+    await toastShown(page, 'Imported 1 book');
+    assert.match(server.readData('books.csv'), /^Middlemarch,/m);
+  });
+});
+
+test('a calendar day is a button named by its date and count; Enter shows its titles and Escape hides them', async () => {
+  const books = `Dune,Frank Herbert,1965,5,${TODAY},,b1,\r\nEmma,Jane Austen,1815,4,${TODAY},,b2,\r\n`;
+  await withJournal({ books, timezoneId: 'UTC' }, async ({ page }) => {
+    await goTo(page, 'Calendar');
+    const shownDay = new Intl.DateTimeFormat('en-US', { dateStyle: 'medium', timeZone: 'UTC' }).format(new Date());
+    const today = page.getByRole('button', { name: `${shownDay}: 2 entries` });
+    assert.equal(await today.getAttribute('aria-current'), 'date');
+    await tabTo(page, today, 20);
+    assert.equal(await outlineOf(today), RING);
+    const titles = page.locator('.calendar-popover .calendar-entry');
+    await page.keyboard.press('Escape');
+    assert.equal(await titles.count(), 0);
+
+    await page.keyboard.press('Enter');
+    assert.equal(await today.getAttribute('aria-expanded'), 'true');
+    assert.deepEqual(await titles.locator('.calendar-entry-title').allTextContents(), ['Dune', 'Emma']);
+    await keepScreenshot(page, 'keyboard-calendar-titles');
+    await page.keyboard.press('Tab');
+    assert.ok(await isFocused(titles.first()));
+    await page.keyboard.press('Escape');
+    assert.equal(await titles.count(), 0);
+    assert.ok(await isFocused(today));
+
+    // The days without entries are read too, as text.
+    assert.match(await page.locator('.calendar-cell:not(.has-items)').last().textContent(), / \d{4}: no entries$/);
+    await expectNoSeriousViolations(page);
+    await tabTo(page, page.getByRole('button', { name: '12 Months' }), 40);
+    await page.keyboard.press('Enter');
+    const thisMonth = new Intl.DateTimeFormat('en-US', { month: 'short', year: 'numeric', timeZone: 'UTC' }).format(
+      new Date(),
+    );
+    await page.getByRole('button', { name: `${thisMonth}: 2 entries` }).waitFor();
+    await expectNoSeriousViolations(page);
+  });
+});
