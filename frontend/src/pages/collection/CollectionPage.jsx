@@ -40,7 +40,9 @@ function Collection({ kind, entries, samples, browsing, onSort, dialogs }) {
         <span className="results-count">{countText(entries.length, samples ? `sample ${kind.noun}` : kind.noun)}</span>
       </div>
       {browsing.viewMode === 'table' ? (
-        <MediaTable entries={entries} kind={kind} order={browsing} onSort={onSort} onOpen={dialogs.open} />
+        <div className="table-scroll">
+          <MediaTable entries={entries} kind={kind} order={browsing} onSort={onSort} onOpen={dialogs.open} />
+        </div>
       ) : (
         <MediaGrid entries={entries} kind={kind} onOpen={dialogs.open} />
       )}
