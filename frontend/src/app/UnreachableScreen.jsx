@@ -4,7 +4,7 @@ import { LOGO_SRC } from '../components/QuilloraIcon.jsx';
 // load, so nothing could decide between onboarding and the frame.
 export function UnreachableScreen({ onRetry }) {
   return (
-    <div className="onboarding">
+    <main className="onboarding">
       <div className="onboarding-container unreachable" role="alert">
         <img src={LOGO_SRC} alt="Quillora" width={64} height={64} style={{ opacity: 0.5 }} />
         <h2 className="unreachable-title">Your journal can't be reached</h2>
@@ -15,6 +15,6 @@ export function UnreachableScreen({ onRetry }) {
           Try again
         </button>
       </div>
-    </div>
+    </main>
   );
 }

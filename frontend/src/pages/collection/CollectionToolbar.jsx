@@ -6,8 +6,8 @@ const ORDERS = [
   ['title', 'A-Z'],
 ];
 const VIEWS = [
-  ['grid', '▦'],
-  ['table', '☰'],
+  ['grid', '▦', 'Grid view'],
+  ['table', '☰', 'Table view'],
 ];
 
 // Search, rating chips, the grid's order menu (the table orders by its column headers) and the
@@ -17,9 +17,10 @@ export function CollectionToolbar({ kind, browsing, onChange }) {
   return (
     <div className="toolbar">
       <div className="search-box">
-        <span className="search-icon">🔍</span>
+        <span className="search-icon" aria-hidden="true">🔍</span>
         <input
           className="search-input"
+          aria-label="Search"
           placeholder={kind.searchPlaceholder}
           title={withKey('Search', SEARCH_KEY)}
           aria-keyshortcuts={SEARCH_KEY}
@@ -41,7 +42,12 @@ export function CollectionToolbar({ kind, browsing, onChange }) {
         </div>
       )}
       {viewMode === 'grid' && (
-        <select className="sort-select" value={sort} onChange={(event) => onChange({ sort: event.target.value })}>
+        <select
+          className="sort-select"
+          aria-label="Order"
+          value={sort}
+          onChange={(event) => onChange({ sort: event.target.value })}
+        >
           {ORDERS.map(([value, label]) => (
             <option key={value} value={value}>
               {label}
@@ -50,10 +56,12 @@ export function CollectionToolbar({ kind, browsing, onChange }) {
         </select>
       )}
       <div className="view-toggle">
-        {VIEWS.map(([value, glyph]) => (
+        {VIEWS.map(([value, glyph, label]) => (
           <button
             key={value}
             className={value === viewMode ? 'active' : undefined}
+            aria-label={label}
+            aria-pressed={value === viewMode}
             onClick={() => onChange({ viewMode: value })}
           >
             {glyph}

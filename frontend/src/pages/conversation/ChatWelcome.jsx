@@ -7,14 +7,15 @@ const SUGGESTIONS = [
   'My highest rated books',
 ];
 
-// Shown while the conversation is empty; a suggestion is sent as it reads.
+// Shown while the conversation is empty; a suggestion is sent as it reads. The logo only adorns
+// the greeting, which names Quillora itself.
 export function ChatWelcome({ userName, onSuggestion }) {
   return (
     <div className="chat-welcome">
       <div className="chat-welcome-icon">
-        <img src={LOGO_SRC} alt="Quillora" width={64} height={64} />
+        <img src={LOGO_SRC} alt="" width={64} height={64} />
       </div>
-      <div className="chat-welcome-title">Welcome to Quillora{userName ? `, ${userName}` : ''}</div>
+      <h2 className="chat-welcome-title">Welcome to Quillora{userName ? `, ${userName}` : ''}</h2>
       <div className="chat-welcome-text">
         Ask about your books and movies, request recommendations, or explore your reading patterns.
       </div>

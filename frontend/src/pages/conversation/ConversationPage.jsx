@@ -6,6 +6,7 @@ import { useConversation } from './useConversation.js';
 import { useNewestInView } from './useNewestInView.js';
 
 // A conversation with the AI companion about the journal; it lasts as long as the application.
+// The messages are a log, so a screen reader reads each one as it arrives.
 export function ConversationPage() {
   const { books, movies, userName } = useApp();
   const { msgs, loading, send } = useConversation(books, movies);
@@ -30,7 +31,7 @@ export function ConversationPage() {
       subtitle="Discuss your tastes, discover new recommendations"
     >
       <div className="chat-container">
-        <div className="chat-messages" ref={area}>
+        <div className="chat-messages" ref={area} role="log" aria-label="Conversation">
           {msgs.length === 0 && <ChatWelcome userName={userName} onSuggestion={sendText} />}
           {msgs.map((message, index) => (
             <div
@@ -53,6 +54,7 @@ export function ConversationPage() {
         <div className="chat-input-container">
           <textarea
             className="chat-input"
+            aria-label="Message"
             rows={1}
             placeholder="What's on your mind?"
             value={input}

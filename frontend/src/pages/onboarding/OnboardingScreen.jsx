@@ -1,15 +1,17 @@
-import { useState } from 'react';
+import { useId, useState } from 'react';
 import { LOGO_SRC } from '../../components/QuilloraIcon.jsx';
 
 const DEFAULT_PATH = '~/Documents/quillora_data';
 
 // First run: asks for the user's name, then for the data folder, and hands both, trimmed, to
 // onComplete, which resolves to why the folder can't be used, shown until the path changes.
+// Each field is named by the question above it.
 export function OnboardingScreen({ onComplete }) {
   const [name, setName] = useState('');
   const [path, setPath] = useState(DEFAULT_PATH);
   const [step, setStep] = useState(1);
   const [setupError, setSetupError] = useState(null);
+  const questionId = useId();
 
   const hasName = name.trim() !== '';
   const hasPath = path.trim() !== '';
@@ -25,7 +27,7 @@ export function OnboardingScreen({ onComplete }) {
   };
 
   return (
-    <div className="onboarding">
+    <main className="onboarding">
       <div className="onboarding-container">
         <div className="onboarding-header">
           <img className="onboarding-logo" src={LOGO_SRC} alt="Quillora" width={80} height={80} />
@@ -36,10 +38,13 @@ export function OnboardingScreen({ onComplete }) {
         </div>
         {step === 1 ? (
           <div className="onboarding-step" key="name">
-            <h2 className="onboarding-question">What should we call you?</h2>
+            <h2 className="onboarding-question" id={questionId}>
+              What should we call you?
+            </h2>
             <p className="onboarding-help">This helps personalize your experience</p>
             <input
               className="form-input onboarding-name"
+              aria-labelledby={questionId}
               placeholder="Your name or nickname"
               value={name}
               onChange={(event) => setName(event.target.value)}
@@ -54,10 +59,13 @@ export function OnboardingScreen({ onComplete }) {
           </div>
         ) : (
           <div className="onboarding-step" key="folder">
-            <h2 className="onboarding-question">Where should we store your data?</h2>
+            <h2 className="onboarding-question" id={questionId}>
+              Where should we store your data?
+            </h2>
             <p className="onboarding-help">Choose a folder for your books, movies, and notes</p>
             <input
               className="form-input onboarding-path"
+              aria-labelledby={questionId}
               placeholder={DEFAULT_PATH}
               value={path}
               onChange={(event) => {
@@ -83,6 +91,6 @@ export function OnboardingScreen({ onComplete }) {
           </div>
         )}
       </div>
-    </div>
+    </main>
   );
 }
