@@ -27,8 +27,18 @@ async function closeDialog(page) {
   await page.locator('.modal').waitFor({ state: 'detached' });
 }
 
-test('entries open from the grid and the table, and the table orders by its headers', async () => {
+test('the shelves by arrow keys; entries open from the grid and the table, which orders by its headers', async () => {
   await withJournal({ books: BOOKS, timezoneId: 'UTC' }, async ({ page }) => {
+    const shelf = (name) => page.getByRole('tab', { name: new RegExp(`^${name} ?\\d+$`) });
+    await tabTo(page, shelf('Read'), 30);
+    await page.keyboard.press('ArrowRight');
+    assert.equal(await shelf('Reading').getAttribute('aria-selected'), 'true');
+    assert.ok(await isFocused(shelf('Reading')));
+    await page.keyboard.press('End');
+    await page.keyboard.press('ArrowRight');
+    assert.ok(await isFocused(shelf('Read')));
+    assert.equal(await page.locator('.media-card').count(), 2);
+
     const emmaCard = page.locator('.media-card', { hasText: 'Emma' });
     await tabTo(page, emmaCard.getByRole('button', { name: 'Emma' }), 30);
     assert.equal(await outlineOf(emmaCard), RING);

@@ -63,7 +63,7 @@ test('the five sections, provider radios and masked keys bound to the settings f
     await page.fill('input[placeholder="For movie metadata"]', 'tmdb-test');
     assert.deepEqual(
       await page
-        .locator('.settings-section input')
+        .locator('.settings-section .form-input')
         .evaluateAll((inputs) => inputs.slice(0, 3).map((input) => input.type)),
       ['password', 'password', 'password'],
     );

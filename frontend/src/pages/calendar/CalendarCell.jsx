@@ -6,8 +6,8 @@ const KINDS = {
   movie: { icon: '🍿', label: 'Movie' },
 };
 
-// "Mar 14, 2026: 2 entries": a cell's name for a screen reader, which holds the cell's visible
-// date, so that it can be spoken to as it reads.
+// "Mar 14, 2026: 2 entries": a cell's name for a screen reader. The date is written as the page
+// shows it, so that speech control finds the cell by the text on it.
 function cellName(when, count) {
   if (count === 0) return `${when}: no entries`;
   return `${when}: ${count === 1 ? '1 entry' : `${count} entries`}`;

@@ -4,7 +4,9 @@ import { collectionStats } from './visibleList.js';
 function StatCard({ icon, variant, value, label }) {
   return (
     <div className="stat-card">
-      <div className={`stat-icon ${variant}`}>{icon}</div>
+      <div className={`stat-icon ${variant}`} aria-hidden="true">
+        {icon}
+      </div>
       <div>
         <div className="stat-value">{value}</div>
         <div className="stat-label">{label}</div>
