@@ -10,7 +10,9 @@ function keysTakenElsewhere(target) {
 // The control named by `name` in its aria-keyshortcuts takes the key: a field gets the cursor,
 // anything else is pressed. False when nothing on the screen answers the key.
 function pressControlFor(name) {
-  const control = document.querySelector(`[aria-keyshortcuts="${name}"]`);
+  const control = [...document.querySelectorAll('[aria-keyshortcuts]')].find(
+    (element) => element.getAttribute('aria-keyshortcuts') === name,
+  );
   if (!control) return false;
   if (control.matches('input, textarea, select')) control.focus();
   else control.click();

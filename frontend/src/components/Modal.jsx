@@ -1,10 +1,10 @@
 import { useId, useRef } from 'react';
 import { useFocusTrap } from './useFocusTrap.js';
 
-function OpenModal({ onClose, title, children, footer, large, describedBy, textBody }) {
+function OpenModal({ onClose, title, children, footer, large, describedBy, textBody, view }) {
   const titleId = useId();
   const dialog = useRef(null);
-  useFocusTrap(dialog, onClose);
+  useFocusTrap(dialog, onClose, view);
   return (
     <div className="modal-overlay" onClick={onClose}>
       <div
@@ -36,7 +36,8 @@ function OpenModal({ onClose, title, children, footer, large, describedBy, textB
 // A dialog over a dimmed overlay that holds the keyboard while open (see useFocusTrap). Escape,
 // the overlay and "×" call `onClose`, which may ask before it closes; clicks inside do nothing.
 // `describedBy` names the element whose text explains the dialog; a `textBody` holds text alone
-// and takes the focus itself, so that the keyboard can scroll it.
+// and takes the focus itself, so that the keyboard can scroll it; a change of `view` puts the
+// cursor in the first field again.
 export function Modal({ isOpen, ...dialog }) {
   return isOpen ? <OpenModal {...dialog} /> : null;
 }

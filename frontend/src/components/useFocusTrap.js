@@ -13,7 +13,17 @@ function firstField(container) {
 // cycle within it, the cursor starts in its first field, Escape calls `onEscape` (which decides
 // whether to close), and on unmount focus goes back to where it was. A trap opened over another
 // pauses it until it closes. Clicks outside pass through, so the overlay can answer them.
-export function useFocusTrap(containerRef, onEscape) {
+// When `view` changes (a dialog that turns into a form), the cursor starts afresh, since the
+// control that had it is gone.
+export function useFocusTrap(containerRef, onEscape, view) {
+  const shownView = useRef(view);
+  useEffect(() => {
+    if (shownView.current === view) return;
+    shownView.current = view;
+    const container = containerRef.current;
+    (firstField(container) ?? tabbable(container)[0])?.focus();
+  }, [containerRef, view]);
+
   const latestOnEscape = useRef(onEscape);
   latestOnEscape.current = onEscape;
   useEffect(() => {

@@ -83,6 +83,11 @@ test('a dialog is named by its title, starts in its first field, keeps Tab insid
     await question.waitFor({ state: 'detached' });
     await waitForFocus(page, deleteButton);
     await expectFocusStaysIn(page, detail, 'Shift+Tab', 4);
+
+    // Turned into a form, the dialog puts the cursor in its first field; unchanged, it closes at
+    // once.
+    await detail.locator('.modal-footer >> text=Edit').click();
+    await waitForFocus(page, field(page, 'Title'));
     await page.keyboard.press('Escape');
     await detail.waitFor({ state: 'detached' });
   });

@@ -5,6 +5,7 @@ import { BOOKS, MOVIES } from '../../../frontend/src/pages/collection/collection
 import {
   editedEntry,
   emptyForm,
+  formChanged,
   formFromEntry,
   newEntry,
   titleProblem,
@@ -139,4 +140,11 @@ describe('withLookup', () => {
   for (const [name, found, expected] of cases) {
     test(name, () => assert.deepEqual(withLookup(typed, found, BOOKS), { title: 'Emma', ...expected }));
   }
+});
+
+test('a form has changed once any field differs from how it opened, one it lacked included', () => {
+  const opened = formFromEntry({ title: 'Emma', year: 1815 }, 'Witty.');
+  assert.equal(formChanged({ ...opened }, opened), false);
+  assert.equal(formChanged({ ...opened, notes: 'Witty!' }, opened), true);
+  assert.equal(formChanged({ ...opened, cover: 'covers/openlibrary-1-M.jpg' }, opened), true, 'a looked-up cover');
 });

@@ -79,6 +79,7 @@ export function DetailDialog({ kind, dialogs, logs }) {
     <Modal
       isOpen
       onClose={dialogs.dismissDetail}
+      view={edit ? 'edit' : 'view'}
       title={selected.title}
       footer={selected.sample ? SAMPLE_FOOTER : footer}
       large
