@@ -7,7 +7,7 @@ import { test } from 'node:test';
 import { expectNoSeriousViolations } from '../support/axe.mjs';
 import { keepScreenshot } from '../support/browser.mjs';
 import { GEMINI_SETTINGS, withJournal } from '../support/journal.mjs';
-import { isFocused, outlineOf, tabTo } from '../support/keyboard.mjs';
+import { isFocused, outlineOf, tabTo, transitionsDone } from '../support/keyboard.mjs';
 import { toastShown } from '../support/settings_page.mjs';
 import { recordSettingsSends } from '../support/settings_sends.mjs';
 
@@ -20,6 +20,12 @@ const BOOKS = 'Emma,Jane Austen,1815,4,2024-03-01,,b1,\r\n' + 'Dune,Frank Herber
 async function goTo(page, label) {
   await tabTo(page, page.locator('.nav-item', { hasText: label }), 20);
   await page.keyboard.press('Enter');
+}
+
+// The audit of the page as it settles, its colours no longer on their way.
+async function audit(page) {
+  await transitionsDone(page);
+  await expectNoSeriousViolations(page);
 }
 
 async function closeDialog(page) {
@@ -44,7 +50,7 @@ test('the shelves by arrow keys; entries open from the grid and the table, which
     assert.equal(await outlineOf(emmaCard), RING);
     assert.equal(await emmaCard.getByRole('img', { name: '4 of 5' }).textContent(), '★ 4/5');
     await keepScreenshot(page, 'keyboard-card-focus');
-    await expectNoSeriousViolations(page);
+    await audit(page);
     await page.keyboard.press('Enter');
     await page.locator('.modal-title', { hasText: 'Emma' }).waitFor();
     await closeDialog(page);
@@ -63,7 +69,7 @@ test('the shelves by arrow keys; entries open from the grid and the table, which
     await tabTo(page, duneRow.getByRole('button', { name: 'Dune' }));
     assert.equal(await outlineOf(duneRow), RING);
     await keepScreenshot(page, 'keyboard-row-focus');
-    await expectNoSeriousViolations(page);
+    await audit(page);
     await page.keyboard.press('Space');
     await page.locator('.modal-title', { hasText: 'Dune' }).waitFor();
   });
@@ -119,7 +125,8 @@ test('settings: the provider by arrow keys, the check boxes by Space, and the fi
     assert.equal(await outlineOf(fileBox), RING);
     await page.keyboard.press('Enter');
     const chooser = await chooserOpened;
-    const review = (book) => JSON.stringify([{ book, rating: 0, read_status: 'read', updated_at: '2024-05-01' }]);
+    const review = (...books) =>
+      JSON.stringify(books.map((book) => ({ book, rating: 0, read_status: 'read', updated_at: '2024-05-01' })));
     await chooser.setFiles({ name: 'review.json', mimeType: 'application/json', buffer: Buffer.from(review('Stoner')) });
     await toastShown(page, 'Imported 1 book');
 
@@ -137,15 +144,15 @@ test('settings: the provider by arrow keys, the check boxes by Space, and the fi
       'checkbox',
     ]);
     await page.keyboard.press('Space');
-    await expectNoSeriousViolations(page);
+    await audit(page);
 
     // A file dropped on the box is imported as a chosen one.
     await fileBox.evaluate((box, text) => {
       const files = new DataTransfer();
       files.items.add(new File([text], 'review.json', { type: 'application/json' }));
       box.dispatchEvent(new DragEvent('drop', { dataTransfer: files, bubbles: true, cancelable: true }));
-    }, review('Middlemarch'));
-    await toastShown(page, 'Imported 1 book');
+    }, review('Middlemarch', 'Persuasion'));
+    await toastShown(page, 'Imported 2 books');
     assert.match(server.readData('books.csv'), /^Middlemarch,/m);
   });
 });
@@ -175,13 +182,13 @@ test('a calendar day is a button named by its date and count; Enter shows its ti
 
     // The days without entries are read too, as text.
     assert.match(await page.locator('.calendar-cell:not(.has-items)').last().textContent(), / \d{4}: no entries$/);
-    await expectNoSeriousViolations(page);
+    await audit(page);
     await tabTo(page, page.getByRole('button', { name: '12 Months' }), 40);
     await page.keyboard.press('Enter');
     const thisMonth = new Intl.DateTimeFormat('en-US', { month: 'short', year: 'numeric', timeZone: 'UTC' }).format(
       new Date(),
     );
     await page.getByRole('button', { name: `${thisMonth}: 2 entries` }).waitFor();
-    await expectNoSeriousViolations(page);
+    await audit(page);
   });
 });

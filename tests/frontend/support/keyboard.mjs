@@ -12,11 +12,25 @@ export async function tabTo(page, target, limit = 10) {
 // Whether the element `locator` finds has the focus.
 export const isFocused = (locator) => locator.evaluate((element) => element === document.activeElement);
 
+// Resolves once the transitions of `target` (a locator's element, or a page's document) have
+// run, as a focused control changes its colours over a fraction of a second; endless animations
+// are not waited for, and a cancelled one counts as done.
+export const transitionsDone = (target) =>
+  target.evaluate((element) =>
+    Promise.all(
+      (element ?? document)
+        .getAnimations()
+        .filter((animation) => animation.effect.getComputedTiming().endTime !== Infinity)
+        .map((animation) => animation.finished.catch(() => {})),
+    ),
+  );
+
 // The outline the element draws once its transitions have run: its style and colour, e.g.
 // "solid rgb(158, 107, 122)".
-export const outlineOf = (locator) =>
-  locator.evaluate(async (element) => {
-    await Promise.all(element.getAnimations().map((animation) => animation.finished));
+export async function outlineOf(locator) {
+  await transitionsDone(locator);
+  return locator.evaluate((element) => {
     const style = getComputedStyle(element);
     return `${style.outlineStyle} ${style.outlineColor}`;
   });
+}
