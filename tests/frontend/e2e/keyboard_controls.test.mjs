@@ -1,6 +1,6 @@
-// Every control by keyboard alone, once the page has loaded: entries opened from the grid and the
-// table, the rating's stars, the provider, the import's check boxes and file box, and the
-// calendar's days; each with a visible focus ring and a name a screen reader reads, and an
+// Every control by keyboard alone, once the page has loaded: the shelf tabs, entries opened from
+// the grid and the table, the table's order, the rating's stars, the provider, the import's check
+// boxes and file box, and the calendar's days; each with a visible focus ring and a name a screen reader reads, and an
 // axe-core audit of each page.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
@@ -14,7 +14,7 @@ import { recordSettingsSends } from '../support/settings_sends.mjs';
 const RING = 'solid rgb(158, 107, 122)';
 // The browser's clock and zone are UTC, so this is the calendar's today.
 const TODAY = new Date().toISOString().slice(0, 10);
-const BOOKS = 'Emma,Jane Austen,1815,4,2024-03-01,,b1,\r\n' + 'Dune,Frank Herbert,1965,5,2024-02-01,,b2,\r\n';
+const BOOKS = 'Emma,Jane Austen,1815,4,2024-03-01,,b1,\r\nDune,Frank Herbert,1965,5,2024-02-01,,b2,\r\n';
 
 // Opens the page's sidebar item `label` by keyboard.
 async function goTo(page, label) {
