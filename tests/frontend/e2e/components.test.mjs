@@ -9,6 +9,8 @@ import { startJournalServer } from '../support/journal_server.mjs';
 
 const MOSS = 'rgb(122, 158, 126)';
 const RUST = 'rgb(176, 122, 107)';
+// The destructive button's deeper rust, under white text at 4.5:1.
+const DEEP_RUST = 'rgb(154, 99, 84)';
 
 let browser;
 let server;
@@ -124,7 +126,7 @@ test('ConfirmDialog resolves true for its confirm button, false for cancel and "
 
   await page.click('#ask-destructive');
   assert.equal(await confirmButton.getAttribute('class'), 'btn btn-danger');
-  assert.equal(await background(), RUST);
+  assert.equal(await background(), DEEP_RUST);
   await keepScreenshot(page, 'confirm-destructive');
   await confirmButton.click();
   assert.equal(await page.locator('#answers').textContent(), 'true false false true');
