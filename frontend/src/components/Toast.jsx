@@ -1,4 +1,4 @@
-import { useEffect, useRef } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { shortenedText } from '../lib/shortText.js';
 
 export const TOAST_LIFETIME_MS = 4000;
@@ -8,21 +8,53 @@ export const TOAST_TEXT_LIMIT = 160;
 // A toast with an action (an Undo) stays long enough to reach for it.
 export const ACTION_TOAST_LIFETIME_MS = 8000;
 
-// A notice that closes itself once, TOAST_LIFETIME_MS after it appears (with an action,
-// ACTION_TOAST_LIFETIME_MS). `action`: { label, onClick }, a button that does its work and
-// closes the toast.
+// Once a dialog that was closed has left the keyboard nowhere (the entry it showed is gone),
+// an action such as Undo takes the focus, so the keyboard can reach it before it fades.
+function useFocusWhenNothingHasIt(button, wanted) {
+  useEffect(() => {
+    if (!wanted) return undefined;
+    let timer;
+    const frame = requestAnimationFrame(() => {
+      timer = setTimeout(() => {
+        const focused = document.activeElement;
+        if (!focused || focused === document.body) button.current?.focus();
+      });
+    });
+    return () => {
+      cancelAnimationFrame(frame);
+      clearTimeout(timer);
+    };
+  }, [button, wanted]);
+}
+
+// A notice that closes itself TOAST_LIFETIME_MS after it appears (with an action,
+// ACTION_TOAST_LIFETIME_MS). While the pointer is over it or the focus is in it, it waits, and
+// its time starts again once they leave. `action`: { label, onClick }, a button that does its
+// work and closes the toast.
 export function Toast({ message, type, action, onClose }) {
   const onCloseRef = useRef(onClose);
   onCloseRef.current = onClose;
+  const actionButton = useRef(null);
+  const [hovered, setHovered] = useState(false);
+  const [focused, setFocused] = useState(false);
+  const held = hovered || focused;
+  useFocusWhenNothingHasIt(actionButton, Boolean(action));
 
   useEffect(() => {
+    if (held) return undefined;
     const timer = setTimeout(() => onCloseRef.current(), action ? ACTION_TOAST_LIFETIME_MS : TOAST_LIFETIME_MS);
     return () => clearTimeout(timer);
-  }, [action]);
+  }, [action, held]);
 
   const shown = shortenedText(message, TOAST_TEXT_LIMIT);
   return (
-    <div className={`toast ${type}`}>
+    <div
+      className={`toast ${type}`}
+      onMouseEnter={() => setHovered(true)}
+      onMouseLeave={() => setHovered(false)}
+      onFocus={() => setFocused(true)}
+      onBlur={() => setFocused(false)}
+    >
       <span className="toast-icon" aria-hidden="true">
         {type === 'success' ? '✓' : '✗'}
       </span>
@@ -31,6 +63,7 @@ export function Toast({ message, type, action, onClose }) {
       </span>
       {action && (
         <button
+          ref={actionButton}
           className="toast-action"
           onClick={() => {
             onClose();
