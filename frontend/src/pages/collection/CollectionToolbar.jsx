@@ -34,9 +34,12 @@ export function CollectionToolbar({ kind, browsing, onChange }) {
             <button
               key={rating}
               className={rating === ratingFilter ? 'filter-chip active' : 'filter-chip'}
+              aria-pressed={rating === ratingFilter}
               onClick={() => onChange({ ratingFilter: rating === ratingFilter ? null : rating })}
             >
-              {rating}★
+              {rating}
+              <span aria-hidden="true">★</span>
+              <span className="visually-hidden"> stars</span>
             </button>
           ))}
         </div>
