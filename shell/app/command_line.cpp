@@ -1,5 +1,7 @@
 #include "app/command_line.hpp"
 
+#include "app/identity.hpp"
+
 #include <charconv>
 #include <stdexcept>
 
@@ -25,6 +27,8 @@ shell_options read_command_line(const std::vector<std::string>& arguments) {
         const std::string& argument = arguments[i];
         if (argument == "-h" || argument == "--help") {
             options.help = true;
+        } else if (argument == "--version") {
+            options.version = true;
         } else if (argument == "--port") {
             if (i + 1 == arguments.size()) {
                 throw std::invalid_argument("--port needs a value");
@@ -40,9 +44,16 @@ shell_options read_command_line(const std::vector<std::string>& arguments) {
 }
 
 std::string usage_text() {
-    return "Usage: quillora [--port N]\n"
-           "  --port N    the data server's port on 127.0.0.1 (default 8888)\n"
+    return "Usage: quillora [--port N] [--version] [--help]\n"
+           "  --port N    the data server's port on 127.0.0.1 (default " +
+           std::to_string(default_port) +
+           ")\n"
+           "  --version   the version, then exit\n"
            "  -h, --help  this text\n";
+}
+
+std::string version_text() {
+    return std::string(product_name) + " " + std::string(version) + "\n";
 }
 
 } // namespace quillora::shell

@@ -1,4 +1,4 @@
-// The shell's command line: `--port N` (also `--port=N`) and `--help`.
+// The shell's command line: `--port N` (also `--port=N`), `--version` and `--help`.
 #pragma once
 
 #include <optional>
@@ -12,6 +12,7 @@ struct shell_options {
     // listens on its default port.
     std::optional<unsigned short> port;
     bool help = false;
+    bool version = false;
 };
 
 // Reads the arguments after the program name; throws std::invalid_argument naming the
@@ -19,5 +20,8 @@ struct shell_options {
 shell_options read_command_line(const std::vector<std::string>& arguments);
 
 std::string usage_text();
+
+// "Quillora <version>" and a line end: what --version prints.
+std::string version_text();
 
 } // namespace quillora::shell

@@ -7,7 +7,11 @@ namespace quillora::shell {
 
 inline constexpr std::string_view product_name = "Quillora";
 inline constexpr std::string_view identifier = "com.quillora.mediajournal";
-inline constexpr std::string_view version = "0.1.0";
+// The project's version from CMake (project(... VERSION ...)), its one source.
+#ifndef QUILLORA_VERSION
+#error "QUILLORA_VERSION is set by shell/CMakeLists.txt from the project version"
+#endif
+inline constexpr std::string_view version = QUILLORA_VERSION;
 
 // The data server's port when none is given on the command line.
 inline constexpr unsigned short default_port = 8888;

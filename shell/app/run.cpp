@@ -24,6 +24,10 @@ int run(int argc, char** argv) {
         std::cout << usage_text();
         return 0;
     }
+    if (options.version) {
+        std::cout << version_text();
+        return 0;
+    }
     g_set_application_name(std::string(product_name).c_str());
     if (!gtk_init_check(&argc, &argv)) {
         std::cerr << "quillora: cannot open a display (is DISPLAY or WAYLAND_DISPLAY set?)\n";
