@@ -3,6 +3,7 @@ import { load, loadText, STORAGE } from '../lib/storage.js';
 import { OnboardingScreen } from '../pages/onboarding/OnboardingScreen.jsx';
 import { AppContext } from './AppContext.js';
 import { AppFrame } from './AppFrame.jsx';
+import { FirstScreenMark } from './FirstScreenMark.jsx';
 import { LoadingScreen } from './LoadingScreen.jsx';
 import { createSetupCompletion } from './setupCompletion.js';
 import { UnreachableScreen } from './UnreachableScreen.jsx';
@@ -87,6 +88,7 @@ export function App({ startupAnswers }) {
   );
 
   let screen;
+  const loading = onboarded === null && !unreachable;
   if (onboarded === null) {
     screen = unreachable ? <UnreachableScreen onRetry={retry} /> : <LoadingScreen />;
   } else if (!onboarded) {
@@ -94,5 +96,10 @@ export function App({ startupAnswers }) {
   } else {
     screen = <AppFrame toasts={toasts} removeToast={removeToast} status={{ aiProvider, geminiKey, anthropicKey }} />;
   }
-  return <AppContext.Provider value={context}>{screen}</AppContext.Provider>;
+  return (
+    <AppContext.Provider value={context}>
+      {screen}
+      {loading ? null : <FirstScreenMark />}
+    </AppContext.Provider>
+  );
 }
