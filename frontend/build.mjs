@@ -1,6 +1,6 @@
 // Builds the page into a page folder: JSX compiled ahead of time into one minified script,
 // one style sheet with the fonts it uses, index.html with integrity digests and a
-// Content-Security-Policy, and the logo. Usage: node frontend/build.mjs --out DIR
+// Content-Security-Policy, the logo and the grain's tile. Usage: node frontend/build.mjs --out DIR
 import { createHash } from 'node:crypto';
 import { copyFileSync, existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -13,6 +13,8 @@ const PACKAGES_DIR = join(FRONTEND_DIR, '..', 'node_modules', '@fontsource');
 const SCRIPT_FILE = 'quillora.js';
 const STYLE_FILE = 'quillora.css';
 const LOGO_FILE = 'quillora_img.png';
+// The window's grain, drawn by assets/make_grain_tile.mjs; the style sheet names it beside itself.
+const GRAIN_FILE = 'grain.png';
 
 // Exactly the faces the style sheet asks for; other weights fall back to the nearest one.
 // `preload`: the frame's text needs the face at once, so it is fetched beside the script.
@@ -128,9 +130,10 @@ async function main() {
   if (!values.out) throw new Error('usage: node frontend/build.mjs --out DIR');
   mkdirSync(values.out, { recursive: true });
 
-  const [script, sheet] = await Promise.all([buildScript(), bundle('styles/index.css', {})]);
+  const [script, sheet] = await Promise.all([buildScript(), bundle('styles/index.css', { external: [GRAIN_FILE] })]);
   const style = Buffer.concat([Buffer.from(buildFonts(values.out) + '\n'), sheet]);
   copyLogo(values.out);
+  copyFileSync(join(FRONTEND_DIR, 'assets', GRAIN_FILE), join(values.out, GRAIN_FILE));
   writePage(values.out, script, style);
 }
 
