@@ -20,6 +20,13 @@ packages=(
   libxtst-dev
   xvfb
   xauth
+  # The Debian package (scripts/package.sh) and its test: dpkg-shlibdeps, the desktop entry's
+  # and the metainfo's validators, lintian, and man for the manual page's check.
+  dpkg-dev
+  desktop-file-utils
+  appstream
+  lintian
+  man-db
 )
 
 # The page: Chromium and an emoji font for its end-to-end tests; Node.js and npm unless some

@@ -40,6 +40,10 @@ if [ "$do_build" = 1 ]; then
 fi
 
 # QUILLORA_VERSION, QUILLORA_RELEASE_DATE: the project's, written by CMake.
+if [ ! -f "$build/packaging/release" ]; then
+  echo "package.sh: $build/packaging/release is missing; configure or build $build again" >&2
+  exit 1
+fi
 # shellcheck source=/dev/null
 . "$build/packaging/release"
 architecture="$(dpkg --print-architecture)"
