@@ -56,7 +56,10 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 # The package's tree, where dpkg-shlibdeps expects it: debian/<package> beside debian/control.
 root="$work/debian/quillora"
-DESTDIR="$root" cmake --install "$build" --prefix /usr --strip > "$work/install.log"
+if ! DESTDIR="$root" cmake --install "$build" --prefix /usr --strip > "$work/install.log" 2>&1; then
+  cat "$work/install.log" >&2
+  exit 1
+fi
 
 for file in usr/bin/quillora usr/lib/quillora/frontend/quillora-server \
             usr/lib/quillora/frontend/index.html; do
@@ -107,6 +110,9 @@ sed -e "s|@VERSION@|$QUILLORA_VERSION|" -e "s|@ARCHITECTURE@|$architecture|" \
     -e "s|@INSTALLED_SIZE@|$installed_size|" -e "s|@DEPENDS@|$depends|" \
     "$packaging/control.in" > "$root/DEBIAN/control"
 chmod 0644 "$root/DEBIAN/control" "$root/DEBIAN/md5sums"
+
+# Every file dated by the release, the icons from the checkout too.
+find "$root" -exec touch --no-dereference -d "@$SOURCE_DATE_EPOCH" {} +
 
 mkdir -p "$out"
 package="$(cd "$out" && pwd)/quillora_${QUILLORA_VERSION}_${architecture}.deb"
