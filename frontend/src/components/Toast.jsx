@@ -28,16 +28,17 @@ function useFocusWhenNothingHasIt(button, wanted) {
 }
 
 // A notice that closes itself TOAST_LIFETIME_MS after it appears (with an action,
-// ACTION_TOAST_LIFETIME_MS). While the pointer is over it or the focus is in it, it waits, and
-// its time starts again once they leave. `action`: { label, onClick }, a button that does its
-// work and closes the toast.
+// ACTION_TOAST_LIFETIME_MS). One with an action waits while the pointer is over it or the focus
+// is in it, and its time starts again once they leave; one without never waits, so that it never
+// stays over the control beneath it. `action`: { label, onClick }, a button that does its work
+// and closes the toast.
 export function Toast({ message, type, action, onClose }) {
   const onCloseRef = useRef(onClose);
   onCloseRef.current = onClose;
   const actionButton = useRef(null);
   const [hovered, setHovered] = useState(false);
   const [focused, setFocused] = useState(false);
-  const held = hovered || focused;
+  const held = Boolean(action) && (hovered || focused);
   useFocusWhenNothingHasIt(actionButton, Boolean(action));
 
   useEffect(() => {
