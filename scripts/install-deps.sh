@@ -20,6 +20,8 @@ packages=(
   libxtst-dev
   xvfb
   xauth
+  # A session bus of its own for the shell's single-instance test.
+  dbus-daemon
   # The Debian package (scripts/package.sh) and its test: dpkg-shlibdeps, the desktop entry's
   # and the metainfo's validators, lintian, and man for the manual page's check.
   dpkg-dev

@@ -2,8 +2,8 @@
 
 #include "app/identity.hpp"
 #include "paths/platform_paths.hpp"
-#include "supervisor/start_procedure.hpp"
 #include "window/error_page.hpp"
+#include "window/window_state.hpp"
 
 #include <csignal>
 #include <glib-unix.h>
@@ -29,16 +29,18 @@ std::string page_address(unsigned short port) {
 
 } // namespace
 
-application::application(shell_options options) : options_(options) {
-    window_ = std::make_unique<main_window>(
-        window_hooks{[this] { on_window_destroyed(); }, [this] { quit(); }}, icon_folder());
+application::application(shell_options options)
+    : options_(options),
+      gtk_(gtk_application_new(std::string(identifier).c_str(), G_APPLICATION_DEFAULT_FLAGS),
+           g_object_unref) {
+    g_signal_connect(gtk_.get(), "activate", G_CALLBACK(on_activate), this);
 }
 
 application::~application() {
     server_.stop();
 }
 
-int application::run() {
+int application::run(const char* program_name) {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         g_unix_signal_add(
             signal,
@@ -48,49 +50,86 @@ int application::run() {
             },
             this);
     }
-    window_->show();
-    // The window appears before the setup holds the event loop for the probe.
-    g_idle_add(
-        [](gpointer self) {
-            static_cast<application*>(self)->setup();
-            return G_SOURCE_REMOVE;
-        },
-        this);
-    gtk_main();
+    // Our own options are read already; GApplication sees only the program's name, so it
+    // neither refuses them nor forwards them to a running instance.
+    char* arguments[] = {const_cast<char*>(program_name), nullptr};
+    const int status = g_application_run(G_APPLICATION(gtk_.get()), 1, arguments);
     server_.stop();
-    return exit_status_;
+    return status != 0 ? status : exit_status_;
 }
 
 unsigned short application::port() const {
     return options_.port.value_or(default_port);
 }
 
-void application::setup() {
+// Runs in the first instance at its start, and again whenever the application is launched
+// while it runs.
+void application::on_activate(GtkApplication*, gpointer self) {
+    auto* app = static_cast<application*>(self);
+    if (app->window_) {
+        app->window_->present();
+    } else {
+        app->open_window();
+    }
+}
+
+void application::open_window() {
     try {
         log_ = std::make_unique<app_log>(log_folder());
         log_->capture_glib_records();
     } catch (const std::exception& error) {
-        fail(std::string("Failed to setup app: ") + error.what());
+        log_failure_ = error.what();
+    }
+    const fs::path state_file = window_state_file_in(support_folder());
+    const std::optional<window_state> stored = remembered_window_state(state_file);
+    window_ = std::make_unique<main_window>(
+        gtk_.get(), window_hooks{[this] { on_window_destroyed(); }, [this] { quit(); }},
+        icon_folder(), window_memory{stored, state_file, [this](const std::string& problem) {
+                                         note("Window state not saved: " + problem);
+                                     }});
+    window_->show();
+    if (!log_) {
+        fail("Failed to setup app: " + log_failure_);
         return;
     }
+    start_server_and_probe();
+}
+
+// A state that can't be read is passed over: the window opens in its default size.
+std::optional<window_state> application::remembered_window_state(const fs::path& file) {
+    try {
+        return read_window_state(file);
+    } catch (const std::exception& error) {
+        note(std::string("Window state ignored: ") + error.what());
+        return std::nullopt;
+    }
+}
+
+// The window is up and answers while the server starts: the probe waits on the event loop.
+void application::start_server_and_probe() {
     std::vector<std::string> server_arguments;
     if (options_.port) {
         server_arguments = {"--port", std::to_string(*options_.port)};
     }
     try {
-        const server_start start = start_server(
+        start_server(
             server_arguments, server_,
-            system_io(port(), [this](const std::string& message) { log_->info(message); }));
-        if (start.ready) {
-            window_->load_page(page_address(port()));
-        } else {
-            show_error("The data server did not start",
-                       "The data server " + start.program.string() +
-                           " did not accept connections on 127.0.0.1:" + std::to_string(port()) +
-                           " within 5 seconds.");
-        }
+            system_io(
+                port(), [this](const std::string& message) { log_->info(message); }, probe_timer_),
+            [this](const server_start& start) { on_server_answered(start); });
     } catch (const fatal_error& error) {
         fail(error.what());
+    }
+}
+
+void application::on_server_answered(const server_start& start) {
+    if (start.ready) {
+        window_->load_page(page_address(port()));
+    } else {
+        show_error("The data server did not start",
+                   "The data server " + start.program.string() +
+                       " did not accept connections on 127.0.0.1:" + std::to_string(port()) +
+                       " within 5 seconds.");
     }
 }
 
@@ -115,18 +154,28 @@ void application::show_error(const std::string& headline, const std::string& wha
                              });
 }
 
-void application::quit() {
-    if (window_gone_) {
-        gtk_main_quit();
+// A problem the application works around: in the log when there is one, else on standard error.
+void application::note(const std::string& message) {
+    if (log_) {
+        log_->info(message);
     } else {
+        std::cerr << message << std::endl;
+    }
+}
+
+void application::quit() {
+    if (window_ && !window_gone_) {
         window_->destroy();
+    } else {
+        g_application_quit(G_APPLICATION(gtk_.get()));
     }
 }
 
 void application::on_window_destroyed() {
     window_gone_ = true;
+    probe_timer_.cancel();
     server_.stop();
-    gtk_main_quit();
+    g_application_quit(G_APPLICATION(gtk_.get()));
 }
 
 } // namespace quillora::shell

@@ -35,7 +35,7 @@ int run(int argc, char** argv) {
     }
     try {
         application app(options);
-        return app.run();
+        return app.run(argv[0]);
     } catch (const std::exception& error) {
         std::cerr << "running the application failed: " << error.what() << std::endl;
         return 1;

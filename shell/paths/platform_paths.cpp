@@ -21,6 +21,15 @@ fs::path home_folder(const environment_lookup& environment) {
     return entry != nullptr && entry->pw_dir != nullptr ? fs::path(entry->pw_dir) : fs::path("/");
 }
 
+// The base folder `variable` names, or its default under the home folder. A relative value is
+// invalid by the base-directory rules and is ignored.
+fs::path xdg_base(const environment_lookup& environment, const char* variable,
+                  const fs::path& under_home) {
+    const auto value = environment(variable);
+    return value && fs::path(*value).is_absolute() ? fs::path(*value)
+                                                   : home_folder(environment) / under_home;
+}
+
 } // namespace
 
 std::optional<std::string> process_environment(const char* name) {
@@ -32,12 +41,15 @@ std::optional<std::string> process_environment(const char* name) {
 }
 
 fs::path log_folder(const environment_lookup& environment) {
-    // A relative XDG_STATE_HOME is invalid by the base-directory rules and is ignored.
-    const auto state_home = environment("XDG_STATE_HOME");
-    const fs::path base = state_home && fs::path(*state_home).is_absolute()
-                              ? fs::path(*state_home)
-                              : home_folder(environment) / ".local" / "state";
-    return base / identifier;
+    return xdg_base(environment, "XDG_STATE_HOME", fs::path(".local") / "state") / identifier;
+}
+
+fs::path support_folder(const environment_lookup& environment) {
+    return xdg_base(environment, "XDG_CONFIG_HOME", ".config") / identifier;
+}
+
+fs::path window_state_file_in(const fs::path& folder) {
+    return folder / "window-state.ini";
 }
 
 fs::path log_file_in(const fs::path& folder) {

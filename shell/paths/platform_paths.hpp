@@ -1,5 +1,5 @@
-// The only place that spells the shell's platform paths: the log folder and the resource
-// folder (which holds the page folder `frontend`).
+// The only place that spells the shell's platform paths: the log folder, the support folder and
+// the resource folder (which holds the page folder `frontend`).
 #pragma once
 
 #include <filesystem>
@@ -19,6 +19,13 @@ std::filesystem::path log_folder(const environment_lookup& environment = process
 
 // Quillora.log inside `folder`.
 std::filesystem::path log_file_in(const std::filesystem::path& folder);
+
+// ${XDG_CONFIG_HOME:-~/.config}/com.quillora.mediajournal, the folder the data server keeps
+// its bootstrap file in.
+std::filesystem::path support_folder(const environment_lookup& environment = process_environment);
+
+// window-state.ini inside `folder`: the window's size, position and maximised state.
+std::filesystem::path window_state_file_in(const std::filesystem::path& folder);
 
 // Installed as <prefix>/bin/quillora: <prefix>/lib/quillora; otherwise (the development build
 // folder) the executable's own folder.

@@ -12,11 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int width = 1200;
-constexpr int height = 800;
-constexpr int minimum_width = 900;
-constexpr int minimum_height = 600;
-
 void set_icons(GtkWindow* window, const std::optional<fs::path>& icon_folder) {
     gtk_window_set_icon_name(window, std::string(identifier).c_str());
     if (!icon_folder) {
@@ -39,15 +34,16 @@ void set_icons(GtkWindow* window, const std::optional<fs::path>& icon_folder) {
 
 } // namespace
 
-main_window::main_window(window_hooks hooks, const std::optional<fs::path>& icon_folder)
+main_window::main_window(GtkApplication* application, window_hooks hooks,
+                         const std::optional<fs::path>& icon_folder, window_memory memory)
     : hooks_(std::move(hooks)) {
-    window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    window_ = gtk_application_window_new(application);
     GtkWindow* window = GTK_WINDOW(window_);
     gtk_window_set_title(window, std::string(product_name).c_str());
-    gtk_window_set_default_size(window, width, height);
+    placement_ = std::make_unique<window_placement>(window, std::move(memory));
     GdkGeometry minimum{};
-    minimum.min_width = minimum_width;
-    minimum.min_height = minimum_height;
+    minimum.min_width = minimum_window_width;
+    minimum.min_height = minimum_window_height;
     gtk_window_set_geometry_hints(window, nullptr, &minimum, GDK_HINT_MIN_SIZE);
     gtk_window_set_resizable(window, TRUE);
     set_icons(window, icon_folder);
@@ -99,6 +95,12 @@ std::vector<menu> main_window::menus() {
 
 void main_window::show() {
     gtk_widget_show_all(window_);
+}
+
+void main_window::present() {
+    if (window_ != nullptr) {
+        gtk_window_present(GTK_WINDOW(window_));
+    }
 }
 
 void main_window::load_page(const std::string& address) {

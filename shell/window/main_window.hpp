@@ -1,11 +1,14 @@
-// The single window "main": a menu bar over a web view, 1200 x 800, no smaller than 900 x 600.
+// The single window "main": a menu bar over a web view, 1200 x 800 unless it remembers another
+// size, no smaller than 900 x 600.
 #pragma once
 
 #include "window/app_menu.hpp"
+#include "window/window_placement.hpp"
 
 #include <filesystem>
 #include <functional>
 #include <gtk/gtk.h>
+#include <memory>
 #include <optional>
 #include <string>
 #include <webkit2/webkit2.h>
@@ -19,13 +22,17 @@ struct window_hooks {
 
 class main_window {
 public:
-    // Creates the window and its web view, empty until a page is loaded. Icons are taken from
-    // the PNG files of `icon_folder` when given, else from the icon theme.
-    main_window(window_hooks hooks, const std::optional<std::filesystem::path>& icon_folder);
+    // Creates the window of `application` and its web view, empty until a page is loaded, in
+    // the size and place `memory` holds. Icons are taken from the PNG files of `icon_folder`
+    // when given, else from the icon theme.
+    main_window(GtkApplication* application, window_hooks hooks,
+                const std::optional<std::filesystem::path>& icon_folder, window_memory memory);
     main_window(const main_window&) = delete;
     main_window& operator=(const main_window&) = delete;
 
     void show();
+    // Brings the window to the front, as for a second launch of the application.
+    void present();
     void load_page(const std::string& address);
     // Shows `html`; `shown` runs once it has been rendered.
     void show_error_page(const std::string& html, std::function<void()> shown);
@@ -43,6 +50,7 @@ private:
     GtkWidget* window_ = nullptr;
     WebKitWebView* view_ = nullptr;
     std::function<void()> error_page_shown_;
+    std::unique_ptr<window_placement> placement_;
 };
 
 } // namespace quillora::shell

@@ -55,3 +55,32 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 } // namespace quillora::shell::testing
+
+namespace quillora::shell::testing {
+namespace {
+
+// The probe waits on the event loop, so the window closes at once while the server is still
+// starting, and the server goes with it.
+TEST(ShellEndWhileProbing, ClosingTheWindowEndsTheShellAtOnce) {
+    shell_run shell(
+        {.server = resource_layout::server::script, .server_script = "exec sleep 30\n"});
+    shell.start({"--port", std::to_string(free_port())});
+    ASSERT_TRUE(shell.wait_for_log("Python server started with PID: ")) << shell.errors();
+    const auto server = shell.server_pid();
+    ASSERT_TRUE(server);
+    ASSERT_TRUE(wait_for_window_of(shell.pid())) << "the window never appeared";
+
+    ASSERT_TRUE(request_close(shell.pid()));
+    const auto status = shell.wait_for_exit(seconds(2));
+    ASSERT_TRUE(status) << "the shell still runs 2 s after the close request";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+    EXPECT_EQ(shell.log().find("Server ready after"), std::string::npos) << shell.log();
+    EXPECT_EQ(shell.log().find("Error page shown"), std::string::npos)
+        << "the probe had given up before the close: " << shell.log();
+    const auto server_status = wait_for_end_of(*server);
+    ASSERT_TRUE(server_status) << "the data server still runs";
+    EXPECT_TRUE(WIFSIGNALED(*server_status) && WTERMSIG(*server_status) == SIGKILL);
+}
+
+} // namespace
+} // namespace quillora::shell::testing

@@ -1,5 +1,6 @@
 #include "shell_process.hpp"
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
@@ -22,7 +23,8 @@ constexpr std::chrono::milliseconds poll_interval(50);
 
 // Everything of this process's environment (DISPLAY and XAUTHORITY from xvfb-run, PATH) with
 // the test's own folders in place of the user's.
-std::vector<std::string> shell_environment(const fs::path& home) {
+std::vector<std::string> shell_environment(const fs::path& home,
+                                           const std::map<std::string, std::string>& overrides) {
     std::map<std::string, std::string> variables;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string text = *entry;
@@ -39,6 +41,9 @@ std::vector<std::string> shell_environment(const fs::path& home) {
     // No accessibility bus in the test session; GTK would wait for it.
     variables["NO_AT_BRIDGE"] = "1";
     variables.erase("DBUS_SESSION_BUS_ADDRESS");
+    for (const auto& [name, value] : overrides) {
+        variables[name] = value;
+    }
     std::vector<std::string> environment;
     for (const auto& [name, value] : variables) {
         environment.push_back(name + "=" + value);
@@ -94,17 +99,17 @@ std::optional<int> wait_for_end_of(pid_t pid, seconds timeout) {
 }
 
 pid_t start_in_home(const std::vector<std::string>& command, const fs::path& home,
-                    const fs::path& folder) {
+                    const fs::path& folder, const std::map<std::string, std::string>& environment) {
     // The runtime folder must exist and be the user's alone, or GLib warns and falls back.
     fs::create_directories(home / "runtime");
     fs::permissions(home / "runtime", fs::perms::owner_all);
-    const std::vector<std::string> environment = shell_environment(home);
+    const std::vector<std::string> variables = shell_environment(home, environment);
     std::vector<char*> argv, envp;
     for (const std::string& part : command) {
         argv.push_back(const_cast<char*>(part.c_str()));
     }
     argv.push_back(nullptr);
-    for (const std::string& variable : environment) {
+    for (const std::string& variable : variables) {
         envp.push_back(const_cast<char*>(variable.c_str()));
     }
     envp.push_back(nullptr);
@@ -148,7 +153,44 @@ shell_run::shell_run(const resource_layout& layout)
     write_file(page_folder() / "index.html", layout.page_html);
 }
 
+private_session_bus::private_session_bus() {
+    int address_pipe[2];
+    if (::pipe2(address_pipe, O_CLOEXEC) != 0) {
+        throw std::runtime_error("cannot make a pipe for dbus-daemon's address");
+    }
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        ::dup2(address_pipe[1], 1);
+        ::execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", "--print-address", nullptr);
+        ::_exit(127);
+    }
+    ::close(address_pipe[1]);
+    char buffer[512];
+    ssize_t got = 0;
+    while ((got = ::read(address_pipe[0], buffer, sizeof buffer)) > 0 &&
+           std::find(buffer, buffer + got, '\n') == buffer + got) {
+        address_.append(buffer, static_cast<std::size_t>(got));
+    }
+    if (got > 0) {
+        address_.append(buffer, std::find(buffer, buffer + got, '\n'));
+    }
+    ::close(address_pipe[0]);
+    if (pid_ < 0 || address_.empty()) {
+        throw std::runtime_error("dbus-daemon --session did not start (is it installed?)");
+    }
+}
+
+private_session_bus::~private_session_bus() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+}
+
 shell_run::~shell_run() {
+    for (const pid_t pid : others_) {
+        ::kill(pid, SIGKILL);
+    }
     if (pid_ > 0 && !exit_status_) {
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
@@ -162,11 +204,29 @@ void shell_run::start(const std::vector<std::string>& arguments,
                       const std::optional<fs::path>& program) {
     std::vector<std::string> command{program.value_or(resources_ / "quillora").string()};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    pid_ = start_in_home(command, home_, root_.path());
+    exit_status_.reset();
+    pid_ = start_in_home(command, home_, root_.path(), environment_);
+}
+
+pid_t shell_run::start_another(const std::vector<std::string>& arguments) {
+    const fs::path folder = root_.path() / ("another-" + std::to_string(others_.size()));
+    fs::create_directories(folder);
+    std::vector<std::string> command{(resources_ / "quillora").string()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    others_.push_back(start_in_home(command, home_, folder, environment_));
+    return others_.back();
+}
+
+void shell_run::use_session_bus(const std::string& address) {
+    environment_["DBUS_SESSION_BUS_ADDRESS"] = address;
 }
 
 fs::path shell_run::log_file() const {
     return home_ / ".local" / "state" / "com.quillora.mediajournal" / "Quillora.log";
+}
+
+fs::path shell_run::window_state_file() const {
+    return home_ / ".config" / "com.quillora.mediajournal" / "window-state.ini";
 }
 
 std::string shell_run::log() const {

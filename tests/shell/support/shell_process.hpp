@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -37,15 +38,22 @@ public:
     // Kills whatever of the run is left: the shell, its data server, WebKit's processes.
     ~shell_run();
 
-    // Starts `program` (default: the shell of the resource folder) with `arguments`.
+    // Starts `program` (default: the shell of the resource folder) with `arguments`; again
+    // once the shell has ended, as a relaunch in the same HOME.
     void start(const std::vector<std::string>& arguments,
                const std::optional<std::filesystem::path>& program = std::nullopt);
+    // Starts the resource folder's shell once more beside the running one, in the same HOME,
+    // its output in files of its own; the caller waits for it (wait_for_end_of).
+    pid_t start_another(const std::vector<std::string>& arguments);
+    // Shells started from now on reach the session bus at `address` (none by default).
+    void use_session_bus(const std::string& address);
 
     pid_t pid() const { return pid_; }
     const std::filesystem::path& resources() const { return resources_; }
     std::filesystem::path page_folder() const { return resources_ / "frontend"; }
     std::filesystem::path data_dir() const { return resources_ / "quillora_data"; }
     std::filesystem::path log_file() const;
+    std::filesystem::path window_state_file() const;
     std::string log() const;
     std::string output() const;
     std::string errors() const;
@@ -62,13 +70,32 @@ private:
     std::filesystem::path home_, resources_;
     pid_t pid_ = -1;
     std::optional<int> exit_status_;
+    std::map<std::string, std::string> environment_;
+    std::vector<pid_t> others_;
 };
 
 // Starts `command` the way a test starts the shell: HOME is `home`, the XDG folders lie
-// under it, and standard output and error go to the files `stdout` and `stderr` of `folder`,
-// its working folder.
+// under it, no session bus unless `environment` names one, and standard output and error go to
+// the files `stdout` and `stderr` of `folder`, its working folder. `environment` is set last.
 pid_t start_in_home(const std::vector<std::string>& command, const std::filesystem::path& home,
-                    const std::filesystem::path& folder);
+                    const std::filesystem::path& folder,
+                    const std::map<std::string, std::string>& environment = {});
+
+// A D-Bus session bus of the test's own (dbus-daemon), ended when it goes away.
+class private_session_bus {
+public:
+    // Throws std::runtime_error when dbus-daemon can't be started.
+    private_session_bus();
+    private_session_bus(const private_session_bus&) = delete;
+    private_session_bus& operator=(const private_session_bus&) = delete;
+    ~private_session_bus();
+
+    const std::string& address() const { return address_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string address_;
+};
 
 // Waits until every child of this process has ended, the orphans handed to it as a child
 // subreaper included; gives up after `timeout`.

@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -88,6 +89,46 @@ bool with_window(pid_t pid, const std::function<void(Display*, Window)>& act) {
     return true;
 }
 
+// Every child of `parent`, bottom of the stack first; none when the tree can't be read.
+std::vector<Window> children_of(Display* display, Window parent) {
+    Window root = 0, parent_of = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, parent, &root, &parent_of, &children, &count) == 0) {
+        return {};
+    }
+    std::vector<Window> listed(children, children + count);
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return listed;
+}
+
+std::vector<Atom> atoms_of(Display* display, Window window, const char* property) {
+    std::vector<Atom> atoms;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 64, False,
+                           XA_ATOM, &type, &format, &count, &left, &data) == Success &&
+        data != nullptr) {
+        const auto* values = reinterpret_cast<const Atom*>(data);
+        atoms.assign(values, values + count);
+        XFree(data);
+    }
+    return atoms;
+}
+
+bool is_maximized(Display* display, Window window) {
+    const std::vector<Atom> state = atoms_of(display, window, "_NET_WM_STATE");
+    const auto holds = [&](const char* name) {
+        return std::find(state.begin(), state.end(), XInternAtom(display, name, False)) !=
+               state.end();
+    };
+    return holds("_NET_WM_STATE_MAXIMIZED_VERT") && holds("_NET_WM_STATE_MAXIMIZED_HORZ");
+}
+
 std::string window_title(Display* display, Window window) {
     const Atom name = XInternAtom(display, "_NET_WM_NAME", False);
     const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
@@ -115,9 +156,17 @@ std::optional<window_facts> window_of(pid_t pid) {
         XSizeHints hints{};
         long supplied = 0;
         XGetWMNormalHints(display, window, &hints, &supplied);
-        facts = window_facts{window_title(display, window), attributes.width, attributes.height,
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+        facts = window_facts{window_title(display, window),
+                             attributes.width,
+                             attributes.height,
                              (hints.flags & PMinSize) != 0 ? hints.min_width : 0,
-                             (hints.flags & PMinSize) != 0 ? hints.min_height : 0};
+                             (hints.flags & PMinSize) != 0 ? hints.min_height : 0,
+                             x,
+                             y,
+                             is_maximized(display, window)};
     });
     return facts;
 }
@@ -159,6 +208,69 @@ std::optional<window_image> image_of(pid_t pid, int top) {
         XDestroyImage(image);
     });
     return captured;
+}
+
+int windows_titled(const std::string& title) {
+    const display_handle display = open_display();
+    if (!display) {
+        return 0;
+    }
+    int count = 0;
+    const std::function<void(Window)> visit = [&](Window parent) {
+        for (const Window child : children_of(display.get(), parent)) {
+            if (is_viewable(display.get(), child) && window_title(display.get(), child) == title) {
+                ++count;
+            } else {
+                visit(child);
+            }
+        }
+    };
+    visit(DefaultRootWindow(display.get()));
+    return count;
+}
+
+bool is_on_top(pid_t pid) {
+    const display_handle display = open_display();
+    if (!display) {
+        return false;
+    }
+    const std::vector<Window> stack = children_of(display.get(), DefaultRootWindow(display.get()));
+    const auto top = std::find_if(stack.rbegin(), stack.rend(), [&](Window window) {
+        return is_viewable(display.get(), window);
+    });
+    return top != stack.rend() && (window_pid(display.get(), *top) == pid ||
+                                   find_window(display.get(), *top, pid).has_value());
+}
+
+struct covering_window::state {
+    explicit state(display_handle opened) : display(std::move(opened)) {}
+    display_handle display;
+    Window window = 0;
+};
+
+covering_window::covering_window() : state_(std::make_unique<state>(open_display())) {
+    Display* display = state_->display.get();
+    if (display == nullptr) {
+        return;
+    }
+    const Window root = DefaultRootWindow(display);
+    state_->window = XCreateSimpleWindow(display, root, 0, 0, 400, 300, 0, 0, 0);
+    XMapRaised(display, state_->window);
+    XSync(display, False);
+}
+
+covering_window::~covering_window() {
+    if (state_->display && state_->window != 0) {
+        XDestroyWindow(state_->display.get(), state_->window);
+        XSync(state_->display.get(), False);
+    }
+}
+
+bool place_window(pid_t pid, int x, int y, int width, int height) {
+    return with_window(pid, [&](Display* display, Window window) {
+        XMoveResizeWindow(display, window, x, y, static_cast<unsigned>(width),
+                          static_cast<unsigned>(height));
+    });
 }
 
 bool request_close(pid_t pid) {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -15,6 +16,8 @@ struct window_facts {
     std::string title;
     int width = 0, height = 0;
     int minimum_width = 0, minimum_height = 0;
+    int x = 0, y = 0;       // on the root window
+    bool maximized = false; // both maximised states in _NET_WM_STATE
 };
 
 // The top-level window of process `pid` on $DISPLAY, if it has one mapped.
@@ -30,6 +33,28 @@ struct window_image {
     std::vector<std::uint32_t> pixels;
 };
 std::optional<window_image> image_of(pid_t pid, int top);
+
+// How many mapped top-level windows on $DISPLAY carry the title `title`.
+int windows_titled(const std::string& title);
+
+// Whether the window of process `pid` is the topmost mapped window of the screen.
+bool is_on_top(pid_t pid);
+
+// A plain window of the test's own, mapped over everything else while it lives.
+class covering_window {
+public:
+    covering_window();
+    covering_window(const covering_window&) = delete;
+    covering_window& operator=(const covering_window&) = delete;
+    ~covering_window();
+
+private:
+    struct state;
+    std::unique_ptr<state> state_;
+};
+
+// Moves and resizes the window as a window manager would for the user dragging its frame.
+bool place_window(pid_t pid, int x, int y, int width, int height);
 
 // Asks the window to close, as the window manager's close button does (WM_DELETE_WINDOW).
 bool request_close(pid_t pid);

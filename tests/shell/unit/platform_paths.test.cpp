@@ -1,8 +1,9 @@
-// Where the shell's log and resource folders lie on Linux.
+// Where the shell's log, support and resource folders lie on Linux.
 #include "paths/platform_paths.hpp"
 
 #include "test_files.hpp"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -18,15 +19,27 @@ environment_lookup environment(std::map<std::string, std::string> variables) {
     };
 }
 
-TEST(PlatformPaths, LogFolderFollowsXdgStateHome) {
-    EXPECT_EQ(log_folder(environment({{"HOME", "/home/ann"}})),
-              "/home/ann/.local/state/com.quillora.mediajournal");
-    EXPECT_EQ(log_folder(environment({{"HOME", "/home/ann"}, {"XDG_STATE_HOME", "/state"}})),
-              "/state/com.quillora.mediajournal");
-    // A relative value is not a valid base folder.
-    EXPECT_EQ(log_folder(environment({{"HOME", "/home/ann"}, {"XDG_STATE_HOME", "rel"}})),
-              "/home/ann/.local/state/com.quillora.mediajournal");
+TEST(PlatformPaths, LogAndSupportFoldersFollowTheirXdgVariables) {
+    const struct {
+        std::function<fs::path(const environment_lookup&)> folder;
+        const char* variable;
+        const char* default_base;
+    } folders[] = {
+        {[](const environment_lookup& lookup) { return log_folder(lookup); }, "XDG_STATE_HOME",
+         "/home/ann/.local/state"},
+        {[](const environment_lookup& lookup) { return support_folder(lookup); }, "XDG_CONFIG_HOME",
+         "/home/ann/.config"},
+    };
+    for (const auto& [folder, variable, default_base] : folders) {
+        const fs::path by_default = fs::path(default_base) / "com.quillora.mediajournal";
+        EXPECT_EQ(folder(environment({{"HOME", "/home/ann"}})), by_default);
+        EXPECT_EQ(folder(environment({{"HOME", "/home/ann"}, {variable, "/base"}})),
+                  "/base/com.quillora.mediajournal");
+        // A relative value is not a valid base folder.
+        EXPECT_EQ(folder(environment({{"HOME", "/home/ann"}, {variable, "rel"}})), by_default);
+    }
     EXPECT_EQ(log_file_in("/logs"), "/logs/Quillora.log");
+    EXPECT_EQ(window_state_file_in("/cfg"), "/cfg/window-state.ini");
 }
 
 TEST(PlatformPaths, ResourceFolderOfDevelopmentAndInstalledLayouts) {

@@ -44,7 +44,18 @@ protected:
     supervisor_io io(int ready_at) {
         return {[this] { return resources; },
                 [this](const std::string& record) { records.push_back(record); },
-                [this, ready_at] { return ++attempts == ready_at; }, [](auto) {}};
+                [this, ready_at] { return ++attempts == ready_at; },
+                [](auto, std::function<void()> next) { next(); }};
+    }
+
+    // The start, with the probe's pauses ended at once.
+    server_start start(const std::vector<std::string>& arguments, server_process& slot,
+                       int ready_at) {
+        std::optional<server_start> answer;
+        start_server(arguments, slot, io(ready_at),
+                     [&answer](const server_start& start) { answer = start; });
+        EXPECT_TRUE(answer) << "the probe never ended";
+        return answer.value_or(server_start{});
     }
 };
 
@@ -55,10 +66,10 @@ TEST_F(start_procedure, StartsTheServerInThePageFolderAndWaitsForIt) {
                   "mv started.tmp started; mv streams.tmp streams\n"
                   "exec sleep 30\n");
     server_process slot;
-    const server_start start = start_server({"--port", "9123"}, slot, io(3));
+    const server_start answer = start({"--port", "9123"}, slot, 3);
 
-    EXPECT_TRUE(start.ready);
-    EXPECT_EQ(start.program, program);
+    EXPECT_TRUE(answer.ready);
+    EXPECT_EQ(answer.program, program);
     EXPECT_EQ(wait_for(page / "started"), program.string() + "|--port 9123\n");
     EXPECT_EQ(wait_for(page / "streams"), "/dev/null\n/dev/null\n");
     ASSERT_EQ(records.size(), 3u);
@@ -86,7 +97,7 @@ TEST_F(start_procedure, StartsTheServerInThePageFolderAndWaitsForIt) {
 TEST_F(start_procedure, AServerThatNeverAnswersIsNoError) {
     write_program("exit 3\n");
     server_process slot;
-    EXPECT_FALSE(start_server({}, slot, io(0)).ready);
+    EXPECT_FALSE(start({}, slot, 0).ready);
     EXPECT_EQ(attempts, 50);
     EXPECT_EQ(records.size(), 2u);
     EXPECT_TRUE(slot.holds_child());
@@ -100,7 +111,7 @@ TEST_F(start_procedure, FailuresThatStopTheStartCarryTheirFixedTexts) {
         throw std::runtime_error("no executable path");
     };
     try {
-        start_server({}, slot, unresolvable);
+        start_server({}, slot, unresolvable, [](const server_start&) {});
         FAIL() << "started without a resource folder";
     } catch (const fatal_error& error) {
         EXPECT_STREQ(error.what(), "failed to get resource dir: no executable path");
@@ -109,7 +120,7 @@ TEST_F(start_procedure, FailuresThatStopTheStartCarryTheirFixedTexts) {
 
     fs::create_directories(page);
     try {
-        start_server({}, slot, io(1));
+        start({}, slot, 1);
         FAIL() << "started a missing program";
     } catch (const fatal_error& error) {
         const std::string message = error.what();
