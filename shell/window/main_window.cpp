@@ -2,6 +2,7 @@
 
 #include "app/identity.hpp"
 #include "window/outside_links.hpp"
+#include "window/web_settings.hpp"
 
 #include <utility>
 #include <vector>
@@ -50,6 +51,7 @@ main_window::main_window(GtkApplication* application, window_hooks hooks,
 
     // WebKitGTK binds no zoom keys of its own, so the page keeps its scale.
     view_ = WEBKIT_WEB_VIEW(webkit_web_view_new());
+    set_up_web_view(view_);
     g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
 

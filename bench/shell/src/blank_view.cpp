@@ -1,5 +1,5 @@
-// The floor of the shell's cold start: the shell's own window and web view showing a blank
-// page of one colour, with no data server. Runs until SIGTERM.
+// The floor of the shell's cold start: the shell's own window and web view (its settings
+// included) showing a blank page of one colour, with no data server. Runs until SIGTERM.
 #include "window/main_window.hpp"
 
 #include <csignal>
@@ -19,8 +19,11 @@ int main(int argc, char** argv) {
         },
         nullptr);
     window.show();
-    // The page's own background colour, so that its first paint can be seen on the screen.
-    window.load_page("data:text/html,<html style='background:%23f7f4ef'></html>");
+    // The page's own background colour, so that its first paint can be seen on the screen; it
+    // reports its first screen as the page does, once the frame that paints it has been drawn.
+    window.load_page("data:text/html,<html style='background:%23f7f4ef'><script>"
+                     "requestAnimationFrame(()=>setTimeout(()=>window.webkit.messageHandlers."
+                     "firstScreen.postMessage(Math.round(performance.now()))))</script></html>");
     gtk_main();
     return 0;
 }

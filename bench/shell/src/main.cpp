@@ -1,157 +1,66 @@
-// Cold start of the desktop shell under Xvfb: time from launching `quillora` until the window
-// shows the page's first screen, and the PSS of the shell, its web-view processes and the data
-// server at that moment; next to the same window and web view showing a blank page.
-#include "processes.hpp"
+// Cold start of the desktop shell under Xvfb, as a user sees it: the time from launching
+// `quillora` until the window shows the page's first screen, and the PSS of the shell, its
+// web-view processes and the data server once the window has settled; next to the floor, the
+// same window and web view showing a blank page. Run it through bench/shell/run.sh.
+//
+// Three views, run after one another in every round so that all see the same state of the
+// machine: the floor (blank_view), a new user (the page opens on onboarding) and a journal of
+// 5,000 books and 2,000 films with their logs (the page opens on the journal).
+//
+// The first screen is the page's own mark: once the frame that paints its first real screen
+// has been drawn, the page posts its time from navigation start to the web view, whose shell
+// logs "First screen shown N ms after navigation start"; the benchmark times the line's
+// arrival from launch and reports N. The blank page posts the same. A look at the pixels
+// (every 20 ms) gives the first paint and the settled time: the last change of at least 1% of
+// the view before it stays below that for 500 ms, so a caret or a looping animation cannot
+// hold it.
+//
+// Options: --runs N (default 7), --build DIR (the build folder), --settle-ms MS,
+// --screenshots DIR (the settled screen of each view's first run, as PPM).
+#include "journal.hpp"
+#include "measure.hpp"
+#include "report.hpp"
 #include "screen.hpp"
 #include "shell_process.hpp"
 
-#include <algorithm>
-#include <chrono>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <sys/prctl.h>
-#include <sys/wait.h>
-#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
-using clock_type = std::chrono::steady_clock;
-using std::chrono::milliseconds;
 
 namespace quillora::bench {
 namespace {
 
 struct settings {
-    int runs = 5;
+    int runs = 7;
     fs::path build = shell::testing::build_folder();
-    milliseconds settle{500};
-    milliseconds give_up{30000};
+    watch_settings watch;
+    std::optional<fs::path> screenshots;
 };
-
-struct run_result {
-    double first_paint_ms = 0;  // the page's first pixels
-    double first_screen_ms = 0; // the last change before the window stayed still
-    long shell_kib = 0, web_kib = 0, server_kib = 0;
-    long total_kib() const { return shell_kib + web_kib + server_kib; }
-};
-
-// A fresh HOME whose bootstrap file names a data directory with a user, so the page opens on
-// the journal rather than on the onboarding screen.
-fs::path prepare_home(const fs::path& root) {
-    const fs::path home = root / "home";
-    const fs::path data = root / "data";
-    fs::create_directories(home / ".config" / "com.quillora.mediajournal");
-    fs::create_directories(data);
-    std::ofstream(home / ".config" / "com.quillora.mediajournal" / "config") << data.string();
-    std::ofstream(data / ".env") << "USER_NAME=Bench\n";
-    return home;
-}
-
-double since(clock_type::time_point start, clock_type::time_point moment) {
-    return std::chrono::duration<double, std::milli>(moment - start).count();
-}
-
-std::optional<run_result> measure(const std::vector<std::string>& command,
-                                  const settings& options) {
-    const shell::testing::temporary_folder root;
-    const fs::path home = prepare_home(root.path());
-
-    const auto start = clock_type::now();
-    const pid_t pid = shell::testing::start_in_home(command, home, root.path());
-    std::optional<clock_type::time_point> first_paint, last_change;
-    std::uint64_t last_fingerprint = 0;
-    std::optional<run_result> result;
-    while (clock_type::now() - start < options.give_up) {
-        if (int status = 0; ::waitpid(pid, &status, WNOHANG) == pid) {
-            std::cerr << command.front() << " ended before its first screen (wait status " << status
-                      << ")\n";
-            break;
-        }
-        const auto sample = sample_view(pid);
-        const auto now = clock_type::now();
-        if (sample && sample->painted) {
-            first_paint = first_paint.value_or(now);
-            if (!last_change || sample->fingerprint != last_fingerprint) {
-                last_change = now;
-                last_fingerprint = sample->fingerprint;
-            } else if (now - *last_change >= options.settle) {
-                result = run_result{since(start, *first_paint), since(start, *last_change)};
-                break;
-            }
-        }
-        std::this_thread::sleep_for(milliseconds(10));
-    }
-    if (result) {
-        result->shell_kib = pss_kib(pid);
-        for (const pid_t child : descendants_of(pid)) {
-            (name_of(child) == "quillora-server" ? result->server_kib : result->web_kib) +=
-                pss_kib(child);
-        }
-    }
-    // Every process of the run ends before the next run starts (this process is their
-    // subreaper).
-    ::kill(pid, SIGTERM);
-    shell::testing::wait_for_children(std::chrono::seconds(10));
-    return result;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-struct summary {
-    double first_paint_ms, first_screen_ms, min_ms, max_ms;
-    double shell_mb, web_mb, server_mb, total_mb;
-};
-
-summary summarise(const std::vector<run_result>& runs) {
-    const auto pick = [&](auto field) {
-        std::vector<double> values;
-        for (const run_result& run : runs) {
-            values.push_back(field(run));
-        }
-        return values;
-    };
-    const auto screens = pick([](const run_result& r) { return r.first_screen_ms; });
-    const auto mb = [&](auto field) {
-        return median(pick([&](const run_result& r) { return field(r) / 1024.0; }));
-    };
-    return {median(pick([](const run_result& r) { return r.first_paint_ms; })),
-            median(screens),
-            *std::min_element(screens.begin(), screens.end()),
-            *std::max_element(screens.begin(), screens.end()),
-            mb([](const run_result& r) { return double(r.shell_kib); }),
-            mb([](const run_result& r) { return double(r.web_kib); }),
-            mb([](const run_result& r) { return double(r.server_kib); }),
-            mb([](const run_result& r) { return double(r.total_kib()); })};
-}
-
-void print_row(const char* name, const summary& s) {
-    std::printf("| %-22s | %7.0f | %7.0f | %5.0f-%-5.0f | %6.1f | %6.1f | %6.1f | %6.1f |\n", name,
-                s.first_screen_ms, s.first_paint_ms, s.min_ms, s.max_ms, s.shell_mb, s.web_mb,
-                s.server_mb, s.total_mb);
-}
 
 settings read_settings(int argc, char** argv) {
     settings options;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; i += 2) {
         const std::string name = argv[i];
+        if (i + 1 >= argc) {
+            throw std::invalid_argument("option " + name + " needs a value");
+        }
+        const std::string value = argv[i + 1];
         if (name == "--runs") {
-            options.runs = std::max(1, std::atoi(argv[i + 1]));
+            options.runs = std::max(1, std::stoi(value));
         } else if (name == "--build") {
             // Absolute: each run starts in a folder of its own.
-            options.build = fs::absolute(argv[i + 1]);
+            options.build = fs::absolute(value);
         } else if (name == "--settle-ms") {
-            options.settle = milliseconds(std::atoi(argv[i + 1]));
+            options.watch.settle = std::chrono::milliseconds(std::stoi(value));
+        } else if (name == "--screenshots") {
+            options.screenshots = fs::absolute(value);
+            fs::create_directories(*options.screenshots);
         } else {
             throw std::invalid_argument("unknown option " + name);
         }
@@ -159,48 +68,65 @@ settings read_settings(int argc, char** argv) {
     return options;
 }
 
+std::string load_average() {
+    std::string load;
+    std::getline(std::ifstream("/proc/loadavg"), load);
+    return load.substr(0, load.find(' ', load.find(' ', load.find(' ') + 1) + 1));
+}
+
+struct view {
+    std::string name, key;
+    bool floor;
+    journal kind;
+};
+
 int run(int argc, char** argv) {
     const settings options = read_settings(argc, argv);
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
     if (!hold_display()) {
         throw std::runtime_error("cannot open the X display (run under xvfb-run)");
     }
-    const std::vector<std::string> blank{(options.build / "bench/shell/blank_view").string()};
-    std::vector<run_result> blank_runs, shell_runs;
-    for (int i = 1; i <= options.runs; ++i) {
-        // Interleaved, so that both see the same state of the machine.
-        const std::vector<std::string> shell{(options.build / "quillora").string(), "--port",
-                                             std::to_string(shell::testing::free_port())};
-        for (auto& [command, runs, name] :
-             {std::tuple{blank, &blank_runs, "blank page"}, {shell, &shell_runs, "quillora"}}) {
-            const auto result = measure(command, options);
+    const shell::testing::temporary_folder fixtures;
+    const fs::path large_journal = fixtures.path() / "large";
+    write_large_journal(large_journal);
+
+    const std::vector<view> views{
+        {"blank page (floor)", "floor", true, journal::none},
+        {"quillora, new user", "new-user", false, journal::none},
+        {"quillora, 5,000 books + 2,000 films", "large", false, journal::large},
+    };
+    std::vector<view_runs> results;
+    for (const view& each : views) {
+        results.push_back({each.name, {}});
+    }
+    const std::string load_before = load_average();
+    for (int round = 1; round <= options.runs; ++round) {
+        for (std::size_t i = 0; i < views.size(); ++i) {
+            const view& each = views[i];
+            const std::vector<std::string> command =
+                each.floor
+                    ? std::vector<std::string>{(options.build / "bench/shell/blank_view")}
+                    : std::vector<std::string>{(options.build / "quillora").string(), "--port",
+                                               std::to_string(shell::testing::free_port())};
+            watch_settings watch = options.watch;
+            if (options.screenshots && round == 1) {
+                watch.screenshot = *options.screenshots / (each.key + ".ppm");
+            }
+            const auto result = measure(command, each.kind, large_journal, watch);
             if (!result) {
-                std::cerr << name << ": no settled first screen within " << options.give_up.count()
-                          << " ms\n";
+                std::cerr << each.name << ": no first screen in round " << round << "\n";
                 return 1;
             }
-            std::fprintf(stderr, "run %d %-10s first screen %6.0f ms, PSS %6.1f MB\n", i, name,
-                         result->first_screen_ms, result->total_kib() / 1024.0);
-            runs->push_back(*result);
+            std::fprintf(stderr,
+                         "round %d %-36s first screen %5.0f ms (mark %5.0f ms, navigation %4.0f "
+                         "ms, settled %5.0f ms), PSS %6.1f MB\n",
+                         round, each.name.c_str(), result->first_screen_ms, result->mark_ms,
+                         result->navigation_ms, result->settled_ms.value_or(-1),
+                         result->total_kib() / 1024.0);
+            results[i].runs.push_back(*result);
         }
     }
-    const summary floor = summarise(blank_runs);
-    const summary shell = summarise(shell_runs);
-    std::string load;
-    std::getline(std::ifstream("/proc/loadavg"), load);
-    std::printf("\nCold start under Xvfb, %d runs each, medians (window settled for %lld ms); "
-                "load average at the end: %s\n\n",
-                options.runs, static_cast<long long>(options.settle.count()), load.c_str());
-    std::printf("| %-22s | %7s | %7s | %11s | %6s | %6s | %6s | %6s |\n", "view", "screen", "paint",
-                "screen min-max", "shell", "web", "server", "PSS");
-    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|\n");
-    print_row("blank page (floor)", floor);
-    print_row("quillora with its page", shell);
-    const double time_ratio = shell.first_screen_ms / floor.first_screen_ms;
-    const double memory_limit = 1.2 * floor.total_mb + 10;
-    std::printf("\nTimes in ms, memory in MB. First screen: %.2fx the floor (target under 1.5x). "
-                "PSS: %.1f MB (target under 1.2 x %.1f + 10 = %.1f MB).\n",
-                time_ratio, shell.total_mb, floor.total_mb, memory_limit);
+    print_report(results, "before " + load_before + ", after " + load_average());
     return 0;
 }
 

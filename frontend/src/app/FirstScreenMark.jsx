@@ -1,18 +1,19 @@
-import { useEffect } from 'react';
-import { useAfterFirstPaint } from '../components/useAfterFirstPaint.js';
+import { useLayoutEffect } from 'react';
 
 // Drawn beside the first real screen (onboarding, the journal or the unreachable notice, never
-// the loading screen): once the frame that paints it has been drawn, the document is marked and
-// the desktop shell, when the page runs in it, told how long that took from the navigation's
-// start. A caret or an animation that never stops cannot hide this moment, as it can from a
-// look at the pixels.
+// the loading screen): in the frame that paints it, the document is marked and the desktop
+// shell, when the page runs in it, told the time from the navigation's start. The time is
+// taken as that frame begins, so work the screen's effects do after it is not counted; and a
+// caret or an animation that never stops cannot hide the moment, as it can from the pixels.
 export function FirstScreenMark() {
-  const painted = useAfterFirstPaint();
-  useEffect(() => {
+  useLayoutEffect(() => {
     const root = document.documentElement;
-    if (!painted || root.dataset.firstScreen) return;
-    root.dataset.firstScreen = 'shown';
-    window.webkit?.messageHandlers?.firstScreen?.postMessage(Math.round(performance.now()));
-  }, [painted]);
+    if (root.dataset.firstScreen) return undefined;
+    const frame = requestAnimationFrame(() => {
+      root.dataset.firstScreen = 'shown';
+      window.webkit?.messageHandlers?.firstScreen?.postMessage(Math.round(performance.now()));
+    });
+    return () => cancelAnimationFrame(frame);
+  }, []);
   return null;
 }

@@ -1,0 +1,20 @@
+// The medians of each view's runs and the table that sets them against the floor's.
+#pragma once
+
+#include "measure.hpp"
+
+#include <string>
+#include <vector>
+
+namespace quillora::bench {
+
+struct view_runs {
+    std::string name;
+    std::vector<run_result> runs;
+};
+
+// Prints the table of medians (and ranges) with each view's ratios against the first view,
+// the floor, and the targets; `load` is the load average before and after the runs.
+void print_report(const std::vector<view_runs>& views, const std::string& load);
+
+} // namespace quillora::bench
