@@ -15,7 +15,10 @@ namespace fs = std::filesystem;
 
 // Runs the shell until its window is up, gives it to `act`, closes it and waits for the end.
 void run_until_closed(shell_run& shell, const std::function<void(const window_facts&)>& act) {
+    // The window is looked for once this run has started the server, as in the other tests.
+    fs::remove(shell.log_file());
     shell.start({"--port", std::to_string(free_port())});
+    ASSERT_TRUE(shell.wait_for_log("Python server started with PID: ")) << shell.errors();
     const auto window = wait_for_window_of(shell.pid());
     ASSERT_TRUE(window) << "the window never appeared" << shell.errors();
     act(*window);
