@@ -10,10 +10,12 @@
 // The first screen is the page's own mark: once the frame that paints its first real screen
 // has been drawn, the page posts its time from navigation start to the web view, whose shell
 // logs "First screen shown N ms after navigation start"; the benchmark times the line's
-// arrival from launch and reports N. The blank page posts the same. A look at the pixels
-// (every 20 ms) gives the first paint and the settled time: the last change of at least 1% of
-// the view before it stays below that for 500 ms, so a caret or a looping animation cannot
-// hold it.
+// arrival from launch (the mark) and reports N. The blank page posts the same. A look at the
+// pixels (every 20 ms) gives the first paint, the first screen as seen (the first change of at
+// least 1% of the view from just before the mark on) and the settled time (the last such
+// change before the view stays below it for 500 ms), so a caret or a looping animation cannot
+// hold it. Under Xvfb the composited page is not in the pixels X hands out; see
+// bench/README.md.
 //
 // Options: --runs N (default 7), --build DIR (the build folder), --settle-ms MS,
 // --screenshots DIR (the settled screen of each view's first run, as PPM).
