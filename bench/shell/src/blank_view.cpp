@@ -1,29 +1,51 @@
 // The floor of the shell's cold start: the shell's own window and web view (its settings
-// included) showing a blank page of one colour, with no data server. Runs until SIGTERM.
+// included), opened by a GtkApplication as the shell's is, showing a blank page of one colour,
+// with no data server. Runs until SIGTERM.
 #include "window/main_window.hpp"
 
 #include <csignal>
 #include <glib-unix.h>
+#include <memory>
+
+namespace {
+
+constexpr const char* blank_page =
+    // The page's own background colour, so that its first paint can be seen on the screen; it
+    // reports its first screen as the page does, once the frame that paints it begins.
+    "data:text/html,<html style='background:%23f7f4ef'><script>"
+    "requestAnimationFrame(()=>window.webkit.messageHandlers.firstScreen.postMessage("
+    "Math.round(performance.now())))</script></html>";
+
+std::unique_ptr<quillora::shell::main_window> window;
+
+void open_window(GtkApplication* application, gpointer) {
+    // The default size and place, as at a first start (each run has a HOME of its own).
+    const auto quit = [application] { g_application_quit(G_APPLICATION(application)); };
+    window = std::make_unique<quillora::shell::main_window>(
+        application, quillora::shell::window_hooks{quit, quit}, std::nullopt,
+        quillora::shell::window_memory{std::nullopt,
+                                       std::filesystem::path(g_get_user_state_dir()) /
+                                           "blank_view-window-state.ini",
+                                       [](const std::string&) {}});
+    window->show();
+    window->load_page(blank_page);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    if (!gtk_init_check(&argc, &argv)) {
-        return 1;
-    }
-    quillora::shell::main_window window({[] { gtk_main_quit(); }, [] { gtk_main_quit(); }},
-                                        std::nullopt);
+    GtkApplication* application =
+        gtk_application_new("com.quillora.mediajournal.blankview", G_APPLICATION_NON_UNIQUE);
+    g_signal_connect(application, "activate", G_CALLBACK(open_window), nullptr);
     g_unix_signal_add(
         SIGTERM,
-        [](gpointer) {
-            gtk_main_quit();
+        [](gpointer app) {
+            g_application_quit(G_APPLICATION(app));
             return G_SOURCE_REMOVE;
         },
-        nullptr);
-    window.show();
-    // The page's own background colour, so that its first paint can be seen on the screen; it
-    // reports its first screen as the page does, once the frame that paints it has been drawn.
-    window.load_page("data:text/html,<html style='background:%23f7f4ef'><script>"
-                     "requestAnimationFrame(()=>setTimeout(()=>window.webkit.messageHandlers."
-                     "firstScreen.postMessage(Math.round(performance.now()))))</script></html>");
-    gtk_main();
-    return 0;
+        application);
+    const int status = g_application_run(G_APPLICATION(application), argc, argv);
+    window.reset();
+    g_object_unref(application);
+    return status;
 }
