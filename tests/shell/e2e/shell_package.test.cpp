@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct command_result {
-    int status = -1; // the exit status, or -1 when the command did not end normally
+    int status = -1;    // the exit status, or -1 when the command did not end normally
     std::string output; // standard output and error
 };
 
@@ -89,9 +89,8 @@ void check_control(const fs::path& package) {
     const std::string version = release_value("QUILLORA_VERSION");
     const std::string architecture = run_command("dpkg --print-architecture").output;
     ASSERT_FALSE(version.empty());
-    EXPECT_EQ(package.filename(),
-              "quillora_" + version + "_" + architecture.substr(0, architecture.find('\n')) +
-                  ".deb");
+    EXPECT_EQ(package.filename(), "quillora_" + version + "_" +
+                                      architecture.substr(0, architecture.find('\n')) + ".deb");
 
     const command_result info = run_command("dpkg-deb --info " + quoted(package));
     ASSERT_EQ(info.status, 0) << info.output;
@@ -104,8 +103,8 @@ void check_control(const fs::path& package) {
     EXPECT_NE(control_field(info.output, "Maintainer"), "");
     EXPECT_NE(control_field(info.output, "Description"), "");
     const std::string depends = control_field(info.output, "Depends");
-    for (const char* library : {"libgtk-3-0 (>= ", "libwebkit2gtk-4.1-0 (>= ", "libc6 (>= ",
-                                "libstdc++6 (>= "}) {
+    for (const char* library :
+         {"libgtk-3-0 (>= ", "libwebkit2gtk-4.1-0 (>= ", "libc6 (>= ", "libstdc++6 (>= "}) {
         EXPECT_NE(depends.find(library), std::string::npos) << library << " in " << depends;
     }
 }
@@ -147,16 +146,16 @@ void check_contents(const fs::path& package, const fs::path& root) {
 
 // The desktop entry, the metainfo and the manual page pass their checks.
 void check_desktop_files(const fs::path& root) {
-    const command_result desktop = run_command(
-        "desktop-file-validate " +
-        quoted(root / "usr/share/applications/com.quillora.mediajournal.desktop"));
+    const command_result desktop =
+        run_command("desktop-file-validate " +
+                    quoted(root / "usr/share/applications/com.quillora.mediajournal.desktop"));
     EXPECT_EQ(desktop.status, 0) << desktop.output;
     EXPECT_EQ(desktop.output, "") << desktop.output;
 
     // appstreamcli ends with a failure for warnings too; only errors (E:) fail this test.
-    const command_result metainfo = run_command(
-        "appstreamcli validate --no-net --no-color " +
-        quoted(root / "usr/share/metainfo/com.quillora.mediajournal.metainfo.xml"));
+    const command_result metainfo =
+        run_command("appstreamcli validate --no-net --no-color " +
+                    quoted(root / "usr/share/metainfo/com.quillora.mediajournal.metainfo.xml"));
     std::cout << metainfo.output;
     EXPECT_EQ(lines_starting(metainfo.output, "E: "), "") << metainfo.output;
     EXPECT_TRUE(metainfo.status == 0 || lines_starting(metainfo.output, "W: ") != "")
@@ -176,9 +175,9 @@ void check_desktop_files(const fs::path& root) {
     EXPECT_EQ(warnings.status, 0) << warnings.output;
     EXPECT_EQ(warnings.output, "") << warnings.output;
     const command_result text = run_command("zcat " + quoted(page));
-    for (const char* part : {".SH FILES", ".SH ENVIRONMENT", "DATA FOLDER", "SUPPORT FOLDER",
-                             "\\-\\-port", "\\-\\-version", "\\-\\-help",
-                             "com.quillora.mediajournal", "Quillora.log"}) {
+    for (const char* part :
+         {".SH FILES", ".SH ENVIRONMENT", "DATA FOLDER", "SUPPORT FOLDER", "\\-\\-port",
+          "\\-\\-version", "\\-\\-help", "com.quillora.mediajournal", "Quillora.log"}) {
         EXPECT_NE(text.output.find(part), std::string::npos) << part;
     }
 }
@@ -259,7 +258,8 @@ TEST(ShellPackage, PackageOfTheBuildPassesItsChecksAndItsShellStarts) {
     ASSERT_EQ(package.parent_path(), folder.path() / "out");
 
     const fs::path root = folder.path() / "root";
-    const command_result unpack = run_command("dpkg-deb -x " + quoted(package) + " " + quoted(root));
+    const command_result unpack =
+        run_command("dpkg-deb -x " + quoted(package) + " " + quoted(root));
     ASSERT_EQ(unpack.status, 0) << unpack.output;
 
     {

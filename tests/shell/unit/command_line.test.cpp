@@ -30,8 +30,7 @@ TEST(CommandLine, ReadsVersion) {
 TEST(CommandLine, VersionTextNamesTheProductAndTheProjectVersion) {
     // The version is the project's (CMake's project(... VERSION ...)), in its dotted form.
     EXPECT_EQ(version, QUILLORA_VERSION);
-    EXPECT_TRUE(std::regex_match(std::string(version), std::regex(R"(\d+\.\d+\.\d+)")))
-        << version;
+    EXPECT_TRUE(std::regex_match(std::string(version), std::regex(R"(\d+\.\d+\.\d+)"))) << version;
     EXPECT_EQ(version_text(), "Quillora " + std::string(version) + "\n");
 }
 
