@@ -1,6 +1,6 @@
 // `cmake --install` into a temporary prefix: the files land in their standard places and the
 // installed shell finds its resource folder at <prefix>/lib/quillora.
-#include "shell_process.hpp"
+#include "installed_copy.hpp"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -35,17 +35,9 @@ TEST(ShellInstall, InstalledShellStartsTheInstalledServer) {
         }
     }
 
-    const unsigned short port = free_port();
     shell_run shell({.page_html = "<p>unused</p>"});
-    shell.start({"--port", std::to_string(port)}, prefix.path() / "bin" / "quillora");
-    ASSERT_TRUE(shell.wait_for_log("Server ready after")) << shell.log() << shell.errors();
-    EXPECT_NE(shell.log().find("Starting Python server from: \"" + program.string() + "\""),
-              std::string::npos)
-        << shell.log();
-    const auto server = shell.server_pid();
-    ASSERT_TRUE(server);
-    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(*server) + "/cwd"),
-              resources / "frontend");
+    EXPECT_TRUE(
+        starts_installed_server(shell, prefix.path() / "bin" / "quillora", resources, seconds(30)));
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // folder; its control fields, its files, the desktop entry, the metainfo and the manual page
 // pass their validators and lintian finds no error (its other tags are printed); unpacked into
 // a temporary root, the packaged shell tells its version and reaches its first screen.
-#include "shell_process.hpp"
+#include "installed_copy.hpp"
 #include "x_window.hpp"
 
 #include <cstdio>
@@ -203,20 +203,9 @@ void check_unpacked_shell(const fs::path& root) {
     EXPECT_NE(help.output.find("--version"), std::string::npos) << help.output;
 
     // A fresh HOME: the real page opens on its first screen.
-    const fs::path resources = root / "usr/lib/quillora";
-    const fs::path server_program = resources / "frontend" / "quillora-server";
-    const unsigned short port = free_port();
     shell_run shell({.page_html = "<p>unused</p>"});
-    shell.start({"--port", std::to_string(port)}, shell_program);
-    ASSERT_TRUE(shell.wait_for_log("Server ready after", seconds(60)))
-        << shell.log() << shell.errors();
-    EXPECT_NE(shell.log().find("Starting Python server from: \"" + server_program.string() + "\""),
-              std::string::npos)
-        << shell.log();
-    const auto server = shell.server_pid();
-    ASSERT_TRUE(server);
-    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(*server) + "/cwd"),
-              resources / "frontend");
+    ASSERT_TRUE(
+        starts_installed_server(shell, shell_program, root / "usr/lib/quillora", seconds(60)));
 
     const auto window = wait_for_window_of(shell.pid(), std::chrono::seconds(30));
     ASSERT_TRUE(window) << shell.log() << shell.errors();
