@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState } from 'react';
 import { shortenedText } from '../lib/shortText.js';
+import { useAfterFirstPaint } from './useAfterFirstPaint.js';
 
 export const TOAST_LIFETIME_MS = 4000;
 // Longer messages are shortened on screen; the whole text is the message's title.
@@ -9,22 +10,15 @@ export const TOAST_TEXT_LIMIT = 160;
 export const ACTION_TOAST_LIFETIME_MS = 8000;
 
 // Once a dialog that was closed has left the keyboard nowhere (the entry it showed is gone),
-// an action such as Undo takes the focus, so the keyboard can reach it before it fades.
+// an action such as Undo takes the focus, so the keyboard can reach it before it fades. The
+// dialog's own focus return runs first: the check waits for the toast's first paint.
 function useFocusWhenNothingHasIt(button, wanted) {
+  const painted = useAfterFirstPaint();
   useEffect(() => {
-    if (!wanted) return undefined;
-    let timer;
-    const frame = requestAnimationFrame(() => {
-      timer = setTimeout(() => {
-        const focused = document.activeElement;
-        if (!focused || focused === document.body) button.current?.focus();
-      });
-    });
-    return () => {
-      cancelAnimationFrame(frame);
-      clearTimeout(timer);
-    };
-  }, [button, wanted]);
+    if (!painted || !wanted) return;
+    const focused = document.activeElement;
+    if (!focused || focused === document.body) button.current?.focus();
+  }, [button, painted, wanted]);
 }
 
 // A notice that closes itself TOAST_LIFETIME_MS after it appears (with an action,
