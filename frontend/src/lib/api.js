@@ -45,9 +45,51 @@ export function askRelay(body) {
   return postJson('/api/messages', body);
 }
 
-// Makes the stored book table exactly `books`, in their order, in one request.
+// Makes the stored table of `part` ('books' or 'movies') exactly `rows`, in their order, in
+// one request.
+export function importTable(part, rows) {
+  return postJson(JOURNAL_PATHS[part], { action: 'import', [part]: rows });
+}
+
 export function importBooks(books) {
-  return postJson('/api/books', { action: 'import', books });
+  return importTable('books', books);
+}
+
+// Writes many entry logs in one request: [{ path, content }]; a log already at a path is
+// replaced.
+export function importLogs(logs) {
+  return postJson(JOURNAL_PATHS.logs, { action: 'import', logs });
+}
+
+// Copies the tables and logs into a new snapshot; the answer names it.
+export function takeSnapshot() {
+  return postJson('/api/snapshots', {});
+}
+
+// The snapshots, newest first, each with its name and counts.
+export function listSnapshots() {
+  return fetch('/api/snapshots');
+}
+
+// Makes the journal what snapshot `name` holds; the answer names the snapshot taken before.
+export function restoreSnapshot(name) {
+  return postJson('/api/snapshots/restore', { name });
+}
+
+// The data folder as a zip; the settings file only when asked for.
+export function exportJournal(includeSettings) {
+  return postJson('/api/export', { includeSettings });
+}
+
+// What a folder holds, without creating anything: { path, exists, books, movies, logs,
+// covers, settings, journal }.
+export function inspectDataFolder(path) {
+  return postJson('/api/data-folder/inspect', { path });
+}
+
+// Switches the data folder to `path`: `mode` 'move', 'copy' or 'open'.
+export function switchDataFolder(path, mode, userName) {
+  return postJson('/api/data-folder/switch', { path, mode, userName });
 }
 
 // What a refused answer says: the `error` member of its body, else its status.
@@ -59,6 +101,12 @@ export async function refusalText(answer) {
     // A body that isn't JSON says nothing more than the status.
   }
   return `status ${answer.status}`;
+}
+
+// The JSON body of a success answer; a refusal rejects with the server's reason.
+export async function answeredJson(answer) {
+  if (!answer.ok) throw new Error(await refusalText(answer));
+  return answer.json();
 }
 
 // Adds or updates one entry: { book: entry, action } to /api/books, likewise for movies.

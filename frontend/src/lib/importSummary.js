@@ -1,7 +1,8 @@
 // What the Goodreads import tells the user once the journal has stored its books.
 import { countText } from './countText.js';
 
-function were(count) {
+// "1 was", "3 were".
+export function were(count) {
   return count === 1 ? '1 was' : `${count} were`;
 }
 

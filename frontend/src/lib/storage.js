@@ -15,6 +15,8 @@ export const STORAGE = {
   onboarded: 'quillora_onboarded',
   booksView: 'quillora_books_view',
   moviesView: 'quillora_movies_view',
+  // The ids of the entries the last import from another service added, with their data folder.
+  importedIds: 'quillora_imported_ids',
 };
 
 export function load(key, fallback = []) {
