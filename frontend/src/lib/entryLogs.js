@@ -91,10 +91,37 @@ export function freeLogPath(type, title, { entries = [], logs = {}, id, taken = 
     Object.hasOwn(logs, path) ||
     taken.has(path) ||
     entries.some((entry) => entry.id !== id && entry.summary_path === path);
-  const base = logPathFor(type, title).slice(0, -LOG_EXTENSION.length);
-  let path = `${base}${LOG_EXTENSION}`;
-  for (let number = 2; usedByOther(path); number += 1) path = `${base}-${number}${LOG_EXTENSION}`;
-  return path;
+  return firstFreeNumbered(logBaseFor(type, title), usedByOther, 1).path;
+}
+
+function logBaseFor(type, title) {
+  return logPathFor(type, title).slice(0, -LOG_EXTENSION.length);
+}
+
+// The path numbered `number` of a base: the bare path for 1, "-2", "-3", ... after it.
+function numberedLogPath(base, number) {
+  return number === 1 ? `${base}${LOG_EXTENSION}` : `${base}-${number}${LOG_EXTENSION}`;
+}
+
+function firstFreeNumbered(base, isUsed, fromNumber) {
+  let number = fromNumber;
+  while (isUsed(numberedLogPath(base, number))) number += 1;
+  return { path: numberedLogPath(base, number), number };
+}
+
+// freeLogPath for many new entries at once, such as an import: `used` is the set of every path
+// already spoken for (stored logs, stored entries' paths), built once by the caller, and each
+// path handed out joins it. A title remembers the last number it was given, so a thousand
+// entries of one title cost a thousand look-ups rather than half a million.
+export function logPathReserver(used) {
+  const lastNumbers = new Map();
+  return function reserveLogPath(type, title) {
+    const base = logBaseFor(type, title);
+    const { path, number } = firstFreeNumbered(base, (candidate) => used.has(candidate), lastNumbers.get(base) ?? 1);
+    lastNumbers.set(base, number);
+    used.add(path);
+    return path;
+  };
 }
 
 // The entry's log: heading, date (the shelf for an entry not finished), rating, notes ("(none)"

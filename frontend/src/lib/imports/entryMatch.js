@@ -1,0 +1,56 @@
+// When an imported entry and another are the same book or film: by ISBN where both have one,
+// else by title, creator and year, each compared lower-cased with runs of spaces as one. A
+// creator or year that one side lacks is no difference (Letterboxd names no director, the
+// StoryGraph no year), or such an export could never match the journal.
+import { ENTRY_KINDS } from '../entryKinds.js';
+import { isbn13FromCell } from './isbn.js';
+
+export function matchText(value) {
+  return String(value ?? '')
+    .normalize('NFC')
+    .toLowerCase()
+    .replace(/\s+/g, ' ')
+    .trim();
+}
+
+const agrees = (one, other) => one === '' || other === '' || one === other;
+
+// Entries of one kind, each with a value (the entry, a candidate...) to answer when an entry
+// matches it; a look-up costs the entries of one title, not all of them.
+export class EntryIndex {
+  #creatorField;
+  #byIsbn = new Map();
+  #byTitle = new Map();
+
+  constructor(type) {
+    this.#creatorField = ENTRY_KINDS[type].creatorField;
+  }
+
+  #keysOf(entry) {
+    return {
+      isbn: isbn13FromCell(entry.isbn) || matchText(entry.isbn),
+      title: matchText(entry.title),
+      creator: matchText(entry[this.#creatorField]),
+      year: matchText(entry.year),
+    };
+  }
+
+  add(entry, value) {
+    const keys = this.#keysOf(entry);
+    if (keys.isbn && !this.#byIsbn.has(keys.isbn)) this.#byIsbn.set(keys.isbn, value);
+    const sameTitle = this.#byTitle.get(keys.title);
+    if (sameTitle) sameTitle.push({ keys, value });
+    else this.#byTitle.set(keys.title, [{ keys, value }]);
+  }
+
+  // The value of the first entry added that `entry` matches, or undefined.
+  find(entry) {
+    const keys = this.#keysOf(entry);
+    if (keys.isbn && this.#byIsbn.has(keys.isbn)) return this.#byIsbn.get(keys.isbn);
+    const match = (this.#byTitle.get(keys.title) ?? []).find(
+      (other) =>
+        !(keys.isbn && other.keys.isbn) && agrees(keys.creator, other.keys.creator) && agrees(keys.year, other.keys.year),
+    );
+    return match?.value;
+  }
+}

@@ -1,0 +1,118 @@
+// What an import will store, worked out before anything is stored: each touched table whole,
+// the logs to write, and the counts, reasons and first entries the preview shows.
+import { ENTRY_KINDS } from '../entryKinds.js';
+import { composeLog, logPathReserver } from '../entryLogs.js';
+import { firstFreeId } from '../goodreads.js';
+import { EntryIndex } from './entryMatch.js';
+
+const LISTS = { book: 'books', movie: 'movies' };
+const SAMPLE_SIZE = 5;
+
+// Every log path the journal has spoken for: its logs and the paths its entries name.
+function usedLogPaths({ books, movies, logs }) {
+  const used = new Set(Object.keys(logs));
+  for (const entry of [...books, ...movies]) if (entry.summary_path) used.add(entry.summary_path);
+  return used;
+}
+
+// A backup's own log path, kept where it is one of the kind's log folder and still free, so a
+// journal restored elsewhere keeps its file names.
+function isOwnFreeLogPath(type, path, used) {
+  const folder = ENTRY_KINDS[type].logFolder;
+  return (
+    typeof path === 'string' &&
+    path.startsWith(folder) &&
+    path.endsWith('.md') &&
+    !/[\\/]/.test(path.slice(folder.length)) &&
+    !used.has(path)
+  );
+}
+
+// The log a new entry gets: a backup's whole log, else its notes in the template with an empty
+// reaction (written later); none without either.
+function logFor(type, entry, candidate, paths) {
+  if (candidate.log !== undefined) {
+    const path = isOwnFreeLogPath(type, candidate.logPath, paths.used) ? candidate.logPath : paths.reserve(type, entry.title);
+    paths.used.add(path);
+    return { path, content: candidate.log };
+  }
+  if (!candidate.notes) return null;
+  const unrated = { ...entry, my_rating: entry.my_rating ?? 0, notes: candidate.notes };
+  return { path: paths.reserve(type, entry.title), content: composeLog(type, unrated, '') };
+}
+
+function describe(type, entry) {
+  const creator = entry[ENTRY_KINDS[type].creatorField];
+  return `"${entry.title}"${creator ? ` by ${creator}` : ''}${entry.year ? ` (${entry.year})` : ''}`;
+}
+
+function planKind(plan, type, { candidates, storedList, mode, paths }) {
+  const kept = mode === 'replace' ? [] : storedList;
+  const storedIndex = new EntryIndex(type);
+  for (const entry of kept) storedIndex.add(entry, entry);
+  const fileIndex = new EntryIndex(type);
+  const counts = plan.counts[type];
+  counts.removed = storedList.length - kept.length;
+  let nextId = firstFreeId(kept);
+  const added = [];
+  for (const candidate of candidates) {
+    if (storedIndex.find(candidate.entry)) {
+      counts.alreadyStored += 1;
+      continue;
+    }
+    const earlier = fileIndex.find(candidate.entry);
+    if (earlier) {
+      plan.skipped.push({ row: candidate.source, reason: `${describe(type, candidate.entry)} repeats row ${earlier.source}` });
+      continue;
+    }
+    fileIndex.add(candidate.entry, candidate);
+    const entry = { ...candidate.entry, id: String(nextId), summary_path: '' };
+    nextId += 1n;
+    const log = logFor(type, entry, candidate, paths);
+    if (log) {
+      entry.summary_path = log.path;
+      plan.logs.push(log);
+    }
+    added.push(entry);
+    plan.addedIds[type].push(entry.id);
+  }
+  counts.added = added.length;
+  if (mode === 'replace' || added.length > 0) plan[LISTS[type]] = [...kept, ...added];
+  return added;
+}
+
+// The plan for `parsed` (readImportFile's result) on the journal `stored` ({ books, movies,
+// logs } as the page holds them) in mode 'append' (new entries after the stored ones, those
+// already stored left out) or 'replace' (each kind the file holds becomes exactly its entries;
+// the other kind is untouched). `books` and `movies` are the whole new tables, or null for a
+// table that stays as it is. Each new entry gets the next free id of its table.
+export function planImport({ parsed, stored, mode }) {
+  if (mode !== 'append' && mode !== 'replace') throw new Error(`Unknown import mode "${mode}": expected "append" or "replace"`);
+  const journal = { books: stored.books ?? [], movies: stored.movies ?? [], logs: stored.logs ?? {} };
+  const used = usedLogPaths(journal);
+  const paths = { used, reserve: logPathReserver(used) };
+  const plan = {
+    books: null,
+    movies: null,
+    logs: [],
+    counts: {
+      book: { added: 0, alreadyStored: 0, removed: 0 },
+      movie: { added: 0, alreadyStored: 0, removed: 0 },
+    },
+    skipped: [...parsed.skipped],
+    notices: [...parsed.notices],
+    sample: [],
+    addedIds: { book: [], movie: [] },
+  };
+  for (const type of parsed.kinds) {
+    const added = planKind(plan, type, {
+      candidates: parsed[LISTS[type]],
+      storedList: journal[LISTS[type]],
+      mode,
+      paths,
+    });
+    const room = SAMPLE_SIZE - plan.sample.length;
+    plan.sample.push(...added.slice(0, Math.max(room, 0)).map((entry) => ({ kind: type, entry })));
+  }
+  return plan;
+}
