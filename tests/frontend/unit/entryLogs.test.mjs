@@ -8,6 +8,7 @@ import {
   freeLogPath,
   logNameFor,
   logPathFor,
+  logPathReserver,
   needsReaction,
   parseNotesFromLog,
   parseReactionFromLog,
@@ -146,6 +147,31 @@ describe('freeLogPath', () => {
   test('paths spoken for by writes under way count as taken', () => {
     const taken = new Set(['logs/movies/heat.md']);
     assert.equal(freeLogPath('movie', 'Heat', { taken }), 'logs/movies/heat-2.md');
+  });
+});
+
+describe('logPathReserver', () => {
+  test('hands out the paths freeLogPath would, each taken once handed out', () => {
+    const used = new Set(['logs/books/dune.md', 'logs/books/dune-3.md', 'logs/movies/dune.md']);
+    const reserve = logPathReserver(used);
+    const paths = ['Dune', 'DUNE!', 'Dune', 'Emma', '?!'].map((title) => reserve('book', title));
+    assert.deepEqual(paths, [
+      'logs/books/dune-2.md',
+      'logs/books/dune-4.md',
+      'logs/books/dune-5.md',
+      'logs/books/emma.md',
+      'logs/books/entry.md',
+    ]);
+    assert.equal(reserve('movie', 'Dune'), 'logs/movies/dune-2.md');
+    assert.ok(used.has('logs/books/dune-5.md') && used.has('logs/movies/dune-2.md'));
+  });
+
+  test('a path taken after a title was numbered is still never handed out', () => {
+    const used = new Set();
+    const reserve = logPathReserver(used);
+    assert.equal(reserve('book', 'Emma'), 'logs/books/emma.md');
+    used.add('logs/books/emma-2.md');
+    assert.equal(reserve('book', 'Emma'), 'logs/books/emma-3.md');
   });
 });
 

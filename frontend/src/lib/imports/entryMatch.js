@@ -5,7 +5,7 @@
 import { ENTRY_KINDS } from '../entryKinds.js';
 import { isbn13FromCell } from './isbn.js';
 
-export function matchText(value) {
+function matchText(value) {
   return String(value ?? '')
     .normalize('NFC')
     .toLowerCase()
@@ -15,37 +15,32 @@ export function matchText(value) {
 
 const agrees = (one, other) => one === '' || other === '' || one === other;
 
-// Entries of one kind, each with a value (the entry, a candidate...) to answer when an entry
-// matches it; a look-up costs the entries of one title, not all of them.
+// What an entry of `type` is compared by; worked out once per entry, as it is the costly part.
+export function matchKeys(type, entry) {
+  const isbn = entry.isbn ? isbn13FromCell(entry.isbn) || matchText(entry.isbn) : '';
+  return {
+    isbn,
+    title: matchText(entry.title),
+    creator: matchText(entry[ENTRY_KINDS[type].creatorField]),
+    year: matchText(entry.year),
+  };
+}
+
+// Entries, each given by its matchKeys with a value (the entry, a candidate...) to answer when
+// an entry matches it; a look-up costs the entries of one title, not all of them.
 export class EntryIndex {
-  #creatorField;
   #byIsbn = new Map();
   #byTitle = new Map();
 
-  constructor(type) {
-    this.#creatorField = ENTRY_KINDS[type].creatorField;
-  }
-
-  #keysOf(entry) {
-    return {
-      isbn: isbn13FromCell(entry.isbn) || matchText(entry.isbn),
-      title: matchText(entry.title),
-      creator: matchText(entry[this.#creatorField]),
-      year: matchText(entry.year),
-    };
-  }
-
-  add(entry, value) {
-    const keys = this.#keysOf(entry);
+  add(keys, value) {
     if (keys.isbn && !this.#byIsbn.has(keys.isbn)) this.#byIsbn.set(keys.isbn, value);
     const sameTitle = this.#byTitle.get(keys.title);
     if (sameTitle) sameTitle.push({ keys, value });
     else this.#byTitle.set(keys.title, [{ keys, value }]);
   }
 
-  // The value of the first entry added that `entry` matches, or undefined.
-  find(entry) {
-    const keys = this.#keysOf(entry);
+  // The value of the first entry added that the entry of `keys` matches, or undefined.
+  find(keys) {
     if (keys.isbn && this.#byIsbn.has(keys.isbn)) return this.#byIsbn.get(keys.isbn);
     const match = (this.#byTitle.get(keys.title) ?? []).find(
       (other) =>

@@ -3,7 +3,7 @@
 import { ENTRY_KINDS } from '../entryKinds.js';
 import { composeLog, logPathReserver } from '../entryLogs.js';
 import { firstFreeId } from '../goodreads.js';
-import { EntryIndex } from './entryMatch.js';
+import { EntryIndex, matchKeys } from './entryMatch.js';
 
 const LISTS = { book: 'books', movie: 'movies' };
 const SAMPLE_SIZE = 5;
@@ -48,24 +48,25 @@ function describe(type, entry) {
 
 function planKind(plan, type, { candidates, storedList, mode, paths }) {
   const kept = mode === 'replace' ? [] : storedList;
-  const storedIndex = new EntryIndex(type);
-  for (const entry of kept) storedIndex.add(entry, entry);
-  const fileIndex = new EntryIndex(type);
+  const storedIndex = new EntryIndex();
+  for (const entry of kept) storedIndex.add(matchKeys(type, entry), entry);
+  const fileIndex = new EntryIndex();
   const counts = plan.counts[type];
   counts.removed = storedList.length - kept.length;
   let nextId = firstFreeId(kept);
   const added = [];
   for (const candidate of candidates) {
-    if (storedIndex.find(candidate.entry)) {
+    const keys = matchKeys(type, candidate.entry);
+    if (storedIndex.find(keys)) {
       counts.alreadyStored += 1;
       continue;
     }
-    const earlier = fileIndex.find(candidate.entry);
+    const earlier = fileIndex.find(keys);
     if (earlier) {
       plan.skipped.push({ row: candidate.source, reason: `${describe(type, candidate.entry)} repeats row ${earlier.source}` });
       continue;
     }
-    fileIndex.add(candidate.entry, candidate);
+    fileIndex.add(keys, candidate);
     const entry = { ...candidate.entry, id: String(nextId), summary_path: '' };
     nextId += 1n;
     const log = logFor(type, entry, candidate, paths);
