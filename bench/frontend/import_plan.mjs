@@ -88,26 +88,35 @@ function main() {
   const runs = Number(values.runs);
   const bytes = goodreadsExport(rows);
   const stored = storedJournal(Number(values.stored));
+  // Wall time, and the process's CPU time, which a machine busy with other work inflates less.
   const times = { read: [], plan: [] };
+  const cpuTimes = { read: [], plan: [] };
   let plan;
   for (let run = 0; run <= runs; run += 1) {
     const start = performance.now();
+    const startCpu = process.cpuUsage();
     const parsed = readImportFile({ name: 'goodreads_library_export.csv', bytes });
     const read = performance.now();
+    const readCpu = process.cpuUsage(startCpu);
     plan = planImport({ parsed, stored, mode: 'append' });
     const planned = performance.now();
+    const planCpu = process.cpuUsage(startCpu);
     if (run > 0) {
       times.read.push(read - start);
       times.plan.push(planned - read);
+      cpuTimes.read.push(readCpu.user / 1000);
+      cpuTimes.plan.push((planCpu.user - readCpu.user) / 1000);
     }
   }
   console.log(`# Import of a Goodreads export: ${rows} rows (${(bytes.length / 1024 / 1024).toFixed(1)} MB) into ${values.stored} stored books`);
   console.log(`${availableParallelism()} cores (${cpus()[0].model}), load ${loadavg()[0].toFixed(2)}, ${runs} runs after one warm-up\n`);
-  console.log('| step | median | min | max |');
-  console.log('|---|---|---|---|');
+  console.log('| step | median | min | max | CPU median | CPU min |');
+  console.log('|---|---|---|---|---|---|');
   for (const [step, list] of Object.entries(times)) {
     const { median, min, max } = summary(list);
-    console.log(`| ${step === 'read' ? 'readImportFile' : 'planImport'} | ${ms(median)} | ${ms(min)} | ${ms(max)} |`);
+    const cpu = summary(cpuTimes[step]);
+    const name = step === 'read' ? 'readImportFile' : 'planImport';
+    console.log(`| ${name} | ${ms(median)} | ${ms(min)} | ${ms(max)} | ${ms(cpu.median)} | ${ms(cpu.min)} |`);
   }
   const { added, alreadyStored } = plan.counts.book;
   console.log(`\nadded ${added}, already stored ${alreadyStored}, skipped ${plan.skipped.length}, logs ${plan.logs.length}`);

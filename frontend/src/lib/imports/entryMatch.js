@@ -5,12 +5,12 @@
 import { ENTRY_KINDS } from '../entryKinds.js';
 import { isbn13FromCell } from './isbn.js';
 
+const NOT_ASCII = /[^\u0000-\u007f]/;
+
+// Text in plain ASCII is already in its composed form; composing costs more than the rest.
 function matchText(value) {
-  return String(value ?? '')
-    .normalize('NFC')
-    .toLowerCase()
-    .replace(/\s+/g, ' ')
-    .trim();
+  const text = String(value ?? '');
+  return (NOT_ASCII.test(text) ? text.normalize('NFC') : text).toLowerCase().replace(/\s+/g, ' ').trim();
 }
 
 const agrees = (one, other) => one === '' || other === '' || one === other;
