@@ -71,13 +71,16 @@ export function backupFromJson(text, fileName) {
   return { ...backupCandidates({ book: numbered(books), movie: numbered(movies) }, logs, LISTS), notices: [] };
 }
 
+const isTableFile = (name) => Object.values(TABLE_FILES).includes(name);
+
 // Whether a zip's file names are those of a journal.
 export function isJournalZip(names) {
-  return names.some((name) => isJournalFile(name) || name.startsWith(LOG_FOLDER));
+  return names.some((name) => isTableFile(name) || name.startsWith(LOG_FOLDER));
 }
 
+// The files of a journal zip that the import reads: its tables and logs.
 export function isJournalFile(name) {
-  return Object.values(TABLE_FILES).includes(name) || (name.startsWith(LOG_FOLDER) && name.endsWith('.md'));
+  return isTableFile(name) || (name.startsWith(LOG_FOLDER) && name.endsWith('.md'));
 }
 
 function journalTableRows(type, files, fileName, notices) {

@@ -90,8 +90,9 @@ function readTextImport(fileName, bytes) {
 }
 
 // { format, label, kinds, books, movies, skipped, notices } of the file `name` with the given
-// bytes (a Uint8Array): books and movies are candidates { entry, notes, source, log? }, where
-// `source` is the row (or, in a backup document, the list position) the entry came from.
+// bytes (a Uint8Array): books and movies are candidates { entry, notes, source }, where
+// `source` is the row (or, in a backup document, the list position) the entry came from; a
+// backup's candidates also carry their whole `log` and the `logPath` it was stored under.
 export function readImportFile({ name, bytes }) {
   if (bytes.length > IMPORT_LIMIT_BYTES) {
     throw new Error(`"${name}" is larger than ${IMPORT_LIMIT_TEXT}, the most an import reads`);
