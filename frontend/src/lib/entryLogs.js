@@ -23,6 +23,7 @@ const BLANK_LETTERS = /[\u115F\u1160\u3164\uFFA0]/g;
 // Combining marks with no letter or digit before them to belong to.
 const LOOSE_MARKS = /(^|[^\p{L}\p{M}\p{N}])\p{M}+/gu;
 const NOT_NAME = /[^\p{L}\p{M}\p{N}]+/gu;
+const ASCII_ONLY = /^[\u0000-\u007f]*$/;
 
 // Lower case, every run of characters other than letters (with their combining marks) and
 // digits of any script as one underscore, no trailing underscores: "Night & Day!" gives
@@ -30,7 +31,11 @@ const NOT_NAME = /[^\p{L}\p{M}\p{N}]+/gu;
 // ASCII this is the rule of old: runs of characters other than a-z and 0-9 become "_". The
 // text is taken in its composed form (NFC), so one title typed in two ways gives one slug.
 export function slugify(title) {
-  return String(title ?? '')
+  const text = String(title ?? '');
+  // Plain ASCII takes that rule directly: the same slug at a fraction of the cost of the
+  // Unicode classes, which an import of thousands of titles feels.
+  if (ASCII_ONLY.test(text)) return text.toLowerCase().replace(/[^a-z0-9]+/g, '_').replace(/_+$/, '');
+  return text
     .normalize('NFC')
     .toLowerCase()
     .replace(PRESENTATION_MARKS, '')
