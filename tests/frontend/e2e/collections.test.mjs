@@ -173,7 +173,7 @@ test('a movie lookup needs a TMDB key; with one it fills director and year and k
     await page.click('.nav-item:has-text("Movies")');
     await page.click('.fab');
     await field(page, 'Title').fill('Heat');
-    assert.equal(await page.locator('.form-label', { hasText: 'Rating: ' }).textContent(), 'Rating: 7/10');
+    assert.equal(await page.locator('.form-label', { hasText: 'Rating: ' }).textContent(), 'Rating: Not rated');
     await page.click('text=🔍 Fetch from TMDB');
     await waitForToast(page, 'success', 'Metadata fetched');
     assert.deepEqual(asked, [

@@ -74,7 +74,7 @@ test('notes survive view, edit and save byte for byte, whatever they hold', asyn
   await withEntryJournal({ replies: ['One.', 'Two.', 'Three.'] }, async ({ server, page }) => {
     await addBook(page, { title: 'Dune', notes });
     const log = (reaction) =>
-      `# Dune – \n- Finished: ${TODAY}\n- Rating: 4/5\n\n## Notes\n${notes}\n\n## Reaction\n${reaction}`;
+      `# Dune – \n- Finished: ${TODAY}\n- Rating: 0/5\n\n## Notes\n${notes}\n\n## Reaction\n${reaction}`;
     assert.equal(server.readData('logs/books/dune.md'), log('One.'));
 
     await page.locator('.media-card', { hasText: 'Dune' }).click();
@@ -171,7 +171,7 @@ test('no failure leaves a stored entry without the log that holds its notes', as
     writeFileSync(join(server.dataDir, 'books.csv'), BOOK_HEADER + books);
     await expectToast(page, 'success', 'Book added', () => page.click('.modal-footer .btn-primary'));
     assert.deepEqual(logNames(server), ['dune.md', 'emma.md'], 'no second log for the second try');
-    assert.match(server.readData('books.csv'), /^Dune,,,4,[-\d]+,,\d+\w*,logs\/books\/dune\.md\r$/m);
+    assert.match(server.readData('books.csv'), /^Dune,,,0,[-\d]+,,\d+\w*,logs\/books\/dune\.md\r$/m);
   });
 });
 

@@ -75,7 +75,7 @@ test('the shelves by arrow keys; entries open from the grid and the table, which
   });
 });
 
-test('the rating is a radio group: the arrow keys choose the stars, and the choice is stored', async () => {
+test('the rating is a radio group: the arrow keys choose the stars, the choice is stored, and it can be cleared', async () => {
   await withJournal({ books: BOOKS }, async ({ server, page }) => {
     await tabTo(page, page.getByRole('button', { name: 'Emma' }), 30);
     await page.keyboard.press('Enter');
@@ -102,6 +102,18 @@ test('the rating is a radio group: the arrow keys choose the stars, and the choi
     await page.keyboard.press('Enter');
     await dialog.getByRole('img', { name: '3 of 5 stars' }).waitFor();
     assert.match(server.readData('books.csv'), /^Emma,Jane Austen,1815,3,2024-03-01,,b1,/m);
+
+    // The rating can be taken back: the entry is then not rated.
+    await tabTo(page, dialog.getByRole('button', { name: 'Edit' }));
+    await page.keyboard.press('Enter');
+    await tabTo(page, dialog.getByRole('button', { name: 'Clear rating' }), 20);
+    await page.keyboard.press('Enter');
+    assert.equal(await rating.getByRole('radio', { checked: true }).count(), 0);
+    await tabTo(page, dialog.getByRole('button', { name: 'Save & Refresh' }), 20);
+    await page.keyboard.press('Enter');
+    await dialog.getByRole('button', { name: 'Edit' }).waitFor();
+    assert.equal(await dialog.getByText('Not rated').count(), 1);
+    assert.match(server.readData('books.csv'), /^Emma,Jane Austen,1815,0,2024-03-01,,b1,/m);
   });
 });
 

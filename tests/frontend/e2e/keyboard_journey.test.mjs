@@ -63,9 +63,11 @@ test('onboarding, add with a rating, open, edit, delete and Undo, Settings: all 
   await page.keyboard.type('Piranesi');
   await tabTo(page, dialog.getByLabel('Author'));
   await page.keyboard.type('Susanna Clarke');
-  // Tab stops on the chosen star, the form's four, and the arrows choose another.
-  await tabTo(page, dialog.getByRole('radio', { name: '4 stars' }), 30);
-  await page.keyboard.press('ArrowLeft');
+  // A new book is not rated: Tab stops on the first star, and the arrows choose.
+  assert.equal(await dialog.getByRole('radio', { checked: true }).count(), 0);
+  await tabTo(page, dialog.getByRole('radio', { name: '1 star' }), 30);
+  await page.keyboard.press('ArrowRight');
+  await page.keyboard.press('ArrowRight');
   assert.ok(await dialog.getByRole('radio', { name: '3 stars' }).isChecked());
   await keepScreenshot(page, 'keyboard-journey-add');
   await press(page, dialog.getByRole('button', { name: 'Add Book' }));

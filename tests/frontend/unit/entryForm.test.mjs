@@ -12,12 +12,12 @@ import {
   withLookup,
 } from '../../../frontend/src/pages/collection/entryForm.js';
 
-test('defaults: rating 4 for a book, 7 for a movie, the given date', () => {
+test('defaults: not rated until the user rates, the given date', () => {
   assert.deepEqual(emptyForm(BOOKS, '2025-06-01'), {
     title: '',
     author: '',
     year: '',
-    my_rating: 4,
+    my_rating: 0,
     date_finished: '2025-06-01',
     recommended_by: '',
     notes: '',
@@ -25,7 +25,7 @@ test('defaults: rating 4 for a book, 7 for a movie, the given date', () => {
     cover: null,
   });
   const movie = emptyForm(MOVIES, '2025-06-01');
-  assert.equal(movie.my_rating, 7);
+  assert.equal(movie.my_rating, 0);
   assert.equal(movie.date_watched, '2025-06-01');
   assert.equal(movie.cover, null);
 });

@@ -1,5 +1,6 @@
 import { useId } from 'react';
 import { Rating } from '../../components/Rating.jsx';
+import { isRated } from '../../lib/ratings.js';
 import { SelectField } from '../../components/SelectField.jsx';
 import { TextField } from '../../components/TextField.jsx';
 import { SHELVES, shelfOf } from '../../lib/shelves.js';
@@ -17,34 +18,47 @@ function CreatorAndYear({ kind, form, setField }) {
   );
 }
 
-// Books: five stars, a radio group named "Rating"; movies: a slider from 1 to 10 with its value
-// in the label.
+// Books: five stars, a radio group named "Rating", with a button that takes the rating back;
+// movies: a slider from 0 (not rated) to 10 with its value in the label. A new entry starts
+// unrated, so only a rating the user chose is ever stored.
 function RatingField({ kind, form, setField }) {
   const sliderId = useId();
+  const rated = isRated(form.my_rating);
   if (kind.ratingInput === 'stars') {
     return (
       <div className="form-group">
         <div className="form-label" aria-hidden="true">
           Rating
         </div>
-        <Rating value={form.my_rating} onChange={(value) => setField('my_rating', value)} />
+        <div className="rating-field">
+          <Rating value={form.my_rating} onChange={(value) => setField('my_rating', value)} />
+          {rated ? (
+            <button type="button" className="rating-clear" onClick={() => setField('my_rating', 0)}>
+              Clear rating
+            </button>
+          ) : (
+            <span className="rating-none">Not rated</span>
+          )}
+        </div>
       </div>
     );
   }
+  const shown = rated ? `${form.my_rating}/10` : 'Not rated';
   return (
     <div className="form-group">
       <label className="form-label" htmlFor={sliderId}>
-        Rating: {form.my_rating}/10
+        Rating: {shown}
       </label>
       <div className="slider-container">
         <input
           id={sliderId}
           className="slider"
           type="range"
-          min="1"
+          min="0"
           max="10"
           step="1"
-          value={form.my_rating ?? 1}
+          value={form.my_rating ?? 0}
+          aria-valuetext={shown}
           onChange={(event) => setField('my_rating', Number.parseInt(event.target.value, 10))}
         />
       </div>

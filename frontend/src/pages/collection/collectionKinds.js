@@ -28,7 +28,6 @@ export const BOOKS = {
   dateLabel: 'Date Finished',
   dateColumn: 'Finished',
   // Dialogs and flows.
-  defaultRating: 4,
   ratingInput: 'stars',
   lookupButton: '🔍 Fetch Metadata',
   // Open Library needs no key; only a found author counts as a find.
@@ -65,7 +64,6 @@ export const MOVIES = {
   creatorLabel: 'Director',
   dateLabel: 'Date Watched',
   dateColumn: 'Watched',
-  defaultRating: 7,
   ratingInput: 'slider',
   lookupButton: '🔍 Fetch from TMDB',
   // Whatever is found counts: a match without a director still has a year or a poster.

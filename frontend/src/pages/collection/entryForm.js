@@ -1,13 +1,14 @@
 // The add and edit form's values, and the entries made from them.
 import { shelfOf } from '../../lib/shelves.js';
 
-// The defaults that `reset` restores, with the date given.
+// The defaults that `reset` restores, with the date given. A new entry is not rated until the
+// user rates it: a rating nobody chose would be stored as theirs.
 export function emptyForm(kind, today) {
   return {
     title: '',
     [kind.creatorField]: '',
     year: '',
-    my_rating: kind.defaultRating,
+    my_rating: 0,
     [kind.dateField]: today,
     recommended_by: '',
     notes: '',
