@@ -8,6 +8,7 @@ import { parseArgs } from 'node:util';
 import { launchBrowser } from '../../tests/frontend/support/browser.mjs';
 import { solidPng } from '../../tests/frontend/support/image_stand_in.mjs';
 import { BOOK_HEADER, MOVIE_HEADER, startJournalServer } from '../../tests/frontend/support/journal_server.mjs';
+import { summary } from './figures.mjs';
 
 const TARGETS = { pageSwitch: 400, keystroke: 100 };
 // Found in about one log in ten only, so each keystroke reads nearly every text to its end.
@@ -223,11 +224,6 @@ async function measureRun(browser, url, count, searchCounts) {
   } finally {
     await context.close();
   }
-}
-
-function summary(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  return { median: sorted[Math.floor(sorted.length / 2)], min: sorted[0], max: sorted[sorted.length - 1] };
 }
 
 const ms = (value) => `${value.toFixed(1)} ms`;

@@ -8,6 +8,7 @@ import { join } from 'node:path';
 import { parseArgs } from 'node:util';
 import { launchBrowser } from '../../tests/frontend/support/browser.mjs';
 import { BOOK_HEADER, MOVIE_HEADER, startJournalServer } from '../../tests/frontend/support/journal_server.mjs';
+import { summary } from './figures.mjs';
 
 const TARGET_MS = 2000;
 const STORED_BOOKS = `${BOOK_HEADER}Dune,Frank Herbert,1965,5,2024-01-02,Friend,1,\r\n`;
@@ -57,11 +58,6 @@ async function measure(browser, server, file, count) {
   } finally {
     await context.close();
   }
-}
-
-function summary(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  return { median: sorted[Math.floor(sorted.length / 2)], min: sorted[0], max: sorted[sorted.length - 1] };
 }
 
 const ms = (value) => `${value.toFixed(0)} ms`;

@@ -5,50 +5,12 @@
 // Usage: node bench/frontend/import_plan.mjs [--rows N] [--stored N] [--runs N]
 import { availableParallelism, cpus, loadavg } from 'node:os';
 import { parseArgs } from 'node:util';
-import Papa from 'papaparse';
 import { planImport } from '../../frontend/src/lib/imports/planImport.js';
 import { readImportFile } from '../../frontend/src/lib/imports/readImportFile.js';
+import { AUTHORS, goodreadsExport, titleOf } from './import_files_data.mjs';
+import { summary } from './figures.mjs';
 
 const PLAN_TARGET_MS = 200;
-const SHELVES = ['read', 'read', 'read', 'read', 'currently-reading', 'to-read'];
-const AUTHORS = ['Ines Duarte', 'Tomas Berg', 'Yuki Mori', 'Olu Adeyemi', 'Sara Quint', 'Lev Orlov', 'Mara Holt'];
-const TITLE_WORDS = ['Salt', 'Lantern', 'Orchard', 'Harbour', 'Ember', 'Atlas', 'Meadow', 'Tide', 'Quarry', 'Glass'];
-
-const titleOf = (index) => `${TITLE_WORDS[index % 10]} ${TITLE_WORDS[Math.floor(index / 10) % 10]} ${index}`;
-
-// An ISBN-13 from the number, with its check digit.
-function isbnOf(index) {
-  const twelve = `978${String(index).padStart(9, '0')}`;
-  let sum = 0;
-  for (let at = 0; at < 12; at += 1) sum += Number(twelve[at]) * (at % 2 === 0 ? 1 : 3);
-  return twelve + ((10 - (sum % 10)) % 10);
-}
-
-function goodreadsExport(rows) {
-  const data = Array.from({ length: rows }, (_, row) => {
-    // One row in fifty repeats the row before it, as a book on two shelves does.
-    const index = row % 50 === 49 ? row - 1 : row;
-    const shelf = SHELVES[index % SHELVES.length];
-    return {
-      'Book Id': String(index + 1),
-      Title: titleOf(index),
-      Author: AUTHORS[index % AUTHORS.length],
-      ISBN: '=""',
-      ISBN13: `="${isbnOf(index)}"`,
-      'My Rating': String(index % 6),
-      'Year Published': String(1900 + (index % 125)),
-      'Original Publication Year': '',
-      'Date Read': shelf === 'read' ? `20${10 + (index % 15)}/0${1 + (index % 9)}/1${index % 10}` : '',
-      'Date Added': '2024/01/01',
-      'Exclusive Shelf': shelf,
-      'My Review': index % 2 === 0 ? `Review of ${titleOf(index)}.<br/><br/>It stayed with me, "quoted", long after.` : '',
-      'Private Notes': '',
-      'Read Count': '1',
-    };
-  });
-  return new TextEncoder().encode(Papa.unparse(data));
-}
-
 // A journal of `count` books whose first tenth are also in the export, each with a log.
 function storedJournal(count) {
   const books = Array.from({ length: count }, (_, index) => {
@@ -67,11 +29,6 @@ function storedJournal(count) {
   });
   const logs = Object.fromEntries(books.map((book) => [book.summary_path, `# ${book.title}\n\n## Notes\nx\n\n## Reaction\ny`]));
   return { books, movies: [], logs };
-}
-
-function summary(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  return { median: sorted[Math.floor(sorted.length / 2)], min: sorted[0], max: sorted[sorted.length - 1] };
 }
 
 const ms = (value) => `${value.toFixed(1)} ms`;

@@ -9,6 +9,7 @@ import { parseArgs } from 'node:util';
 import { gzipSync } from 'node:zlib';
 import { launchBrowser } from '../../tests/frontend/support/browser.mjs';
 import { BOOK_HEADER, MOVIE_HEADER, PAGE_DIR, startJournalServer } from '../../tests/frontend/support/journal_server.mjs';
+import { summary } from './figures.mjs';
 
 const TARGET_MS = 250;
 const BLANK_HTML = '<!DOCTYPE html><html lang="en"><head><meta charset="UTF-8"><title>blank</title></head><body></body></html>';
@@ -54,12 +55,6 @@ async function measure({ page, devtools }, url) {
       .filter((entry) => entry.name.endsWith('.woff2'))
       .map((entry) => entry.name.split('/').pop()),
   }));
-}
-
-function summary(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  const median = sorted[Math.floor(sorted.length / 2)];
-  return { median, min: sorted[0], max: sorted[sorted.length - 1] };
 }
 
 const ms = (value) => `${value.toFixed(1)} ms`;

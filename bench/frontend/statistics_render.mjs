@@ -10,6 +10,7 @@ import { availableParallelism, cpus, loadavg } from 'node:os';
 import { parseArgs } from 'node:util';
 import { todayLocalISO } from '../../frontend/src/lib/dates.js';
 import * as statistics from '../../frontend/src/lib/statistics.js';
+import { summary } from './figures.mjs';
 
 const TARGET_MS = 150;
 const FIRST_YEAR = 2017;
@@ -55,11 +56,6 @@ function csv(rows) {
   const header = Object.keys(rows[0]);
   const line = (cells) => `${cells.join(',')}\r\n`;
   return line(header) + rows.map((row) => line(header.map((name) => row[name]))).join('');
-}
-
-function summary(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  return { median: sorted[Math.floor(sorted.length / 2)], min: sorted[0], max: sorted[sorted.length - 1] };
 }
 
 const ms = (value) => `${value.toFixed(2)} ms`;
