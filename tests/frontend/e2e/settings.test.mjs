@@ -44,13 +44,15 @@ async function downloadBackup(page) {
   return { text, backup: JSON.parse(text) };
 }
 
-test('the five sections, provider radios and masked keys bound to the settings file', async () => {
+test('the sections, provider radios and masked keys bound to the settings file', async () => {
   await withSettings(async ({ server, page }) => {
     assert.deepEqual(await page.locator('.settings-title').allTextContents(), [
       '🤖 AI Provider',
       '🔑 Other API Keys',
       '📥 Import Goodreads',
+      '📦 Import from another service',
       '📁 Data Directory',
+      '🕰️ Snapshots',
       '💾 Backup',
     ]);
     assert.equal(await page.locator('.radio-option:has-text("Gemini Flash Lite 2.0") .radio.selected').count(), 1);
@@ -251,6 +253,7 @@ test('a new data folder through "Save Changes" reloads the lists from it', async
 
     await pathField.fill('/dev/null/journal');
     await save.click();
+    await page.click('.modal button:text-is("Start an empty journal there")');
     const refusal = '^Failed to save: cannot create folder /dev/null/journal: .+';
     await page.locator(`.toast-message:text-matches(${JSON.stringify(refusal)})`).waitFor();
     assert.ok(await save.isEnabled());
@@ -261,10 +264,11 @@ test('a new data folder through "Save Changes" reloads the lists from it', async
     await pathField.fill(other);
     await page.fill('input[placeholder="Name or nickname"]', 'Ada L. ');
     const sends = recordSettingsSends(page);
-    const setup = page.waitForRequest((request) => new URL(request.url()).pathname === '/api/setup');
+    const setup = page.waitForRequest((request) => new URL(request.url()).pathname === '/api/data-folder/switch');
     await save.click();
+    await page.click('.modal button:text-is("Open the journal there")');
     assert.equal((await setup).postDataJSON().userName, 'Ada L. ', 'the name is sent as typed');
-    await toastShown(page, 'Settings saved');
+    await toastShown(page, `Opened the journal in ${other}. The journal in the old folder ${server.dataDir} is left as it was.`);
     assert.equal(await save.textContent(), 'Save Changes');
     assert.ok(await save.isDisabled(), 'the fields equal the stored name and path again');
     assert.equal(readFileSync(server.bootstrapFile, 'utf8'), other);

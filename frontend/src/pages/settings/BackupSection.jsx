@@ -1,5 +1,6 @@
 import { useApp } from '../../app/AppContext.js';
 import { BACKUP_FILE, backupText, offerDownload } from '../../lib/backup.js';
+import { JournalExports } from './JournalExports.jsx';
 import { SettingsSection } from './SettingsSection.jsx';
 
 export function BackupSection() {
@@ -9,10 +10,11 @@ export function BackupSection() {
     addToast('Backup downloaded', 'success');
   };
   return (
-    <SettingsSection title="💾 Backup" desc="Export a backup of your data.">
+    <SettingsSection title="💾 Backup" desc="Export a backup of your data, or your history for another service.">
       <button className="btn btn-secondary" onClick={exportBackup}>
         📤 Export Backup
       </button>
+      <JournalExports />
     </SettingsSection>
   );
 }

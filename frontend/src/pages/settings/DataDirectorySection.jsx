@@ -2,14 +2,16 @@ import { useEffect, useState } from 'react';
 import { useApp } from '../../app/AppContext.js';
 import { SettingsSection } from './SettingsSection.jsx';
 import { TextField } from '../../components/TextField.jsx';
+import { FolderChoiceDialog } from './FolderChoiceDialog.jsx';
 import { useDataSettings } from './useDataSettings.js';
 
-// The user's name and the data folder, changed together through setup.
+// The user's name and the data folder. A new folder first shows what both folders hold and
+// asks whether the journal moves, is copied, or the new folder's journal is opened.
 export function DataDirectorySection() {
   const { userName, dataPath } = useApp();
   const [editName, setEditName] = useState(userName);
   const [editPath, setEditPath] = useState(dataPath);
-  const { saving, saveDataSettings } = useDataSettings();
+  const { saving, saveDataSettings, folderChoice, switchFolder, cancelFolderChoice } = useDataSettings();
   useEffect(() => setEditName(userName), [userName]);
   useEffect(() => setEditPath(dataPath), [dataPath]);
 
@@ -31,6 +33,7 @@ export function DataDirectorySection() {
       >
         {saving ? 'Saving...' : 'Save Changes'}
       </button>
+      <FolderChoiceDialog choice={folderChoice} onChoose={switchFolder} onCancel={cancelFolderChoice} />
     </SettingsSection>
   );
 }

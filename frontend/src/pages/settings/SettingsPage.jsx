@@ -3,9 +3,14 @@ import { BackupSection } from './BackupSection.jsx';
 import { DataDirectorySection } from './DataDirectorySection.jsx';
 import { ImportSection } from './ImportSection.jsx';
 import { ProviderSection } from './ProviderSection.jsx';
+import { ServiceImportSection } from './ServiceImportSection.jsx';
+import { SnapshotsSection } from './SnapshotsSection.jsx';
+import { useSnapshots } from './useSnapshots.js';
 
-// Provider and keys, the Goodreads import, name and data folder, and the backup.
+// Provider and keys, the imports, name and data folder, the snapshots, backup and exports.
+// Each import takes a snapshot, so the list is read again after it.
 export function SettingsPage() {
+  const snapshots = useSnapshots();
   return (
     <PageSkeleton
       eyebrow="Configuration"
@@ -15,7 +20,9 @@ export function SettingsPage() {
     >
       <ProviderSection />
       <ImportSection />
+      <ServiceImportSection onStored={snapshots.refresh} />
       <DataDirectorySection />
+      <SnapshotsSection snapshots={snapshots} />
       <BackupSection />
     </PageSkeleton>
   );
