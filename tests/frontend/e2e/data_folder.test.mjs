@@ -4,6 +4,7 @@ import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
+import { expectNoSeriousViolations } from '../support/axe.mjs';
 import { keepScreenshot } from '../support/browser.mjs';
 import { withJournal } from '../support/journal.mjs';
 import { BOOK_HEADER } from '../support/journal_server.mjs';
@@ -54,6 +55,7 @@ test('moving the journal: the dialog says what each folder holds, the files arri
       'Start an empty journal there',
     ]);
     await keepScreenshot(page, 'data-folder-dialog');
+    await expectNoSeriousViolations(page, '.modal');
 
     const move = dialog.locator('button:text-is("Move journal there")');
     await tabTo(page, move);

@@ -6,6 +6,7 @@ import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { zipSync } from 'fflate';
+import { expectNoSeriousViolations } from '../support/axe.mjs';
 import { keepScreenshot } from '../support/browser.mjs';
 import { withGeminiJournal, withJournal } from '../support/journal.mjs';
 import { BOOK_HEADER, MOVIE_HEADER } from '../support/journal_server.mjs';
@@ -173,7 +174,9 @@ test('Replace asks, naming what goes; Cancel stores nothing; the other kind stay
   await withJournal(STORED, async ({ server, page }) => {
     await openSettings(page);
     const section = importSection(page);
-    await importFile(page, fixture('goodreads_library_export.csv'), 'Replace');
+    await chooseImportFile(page, fixture('goodreads_library_export.csv'));
+    await expectNoSeriousViolations(page);
+    await section.locator('button:text-is("Replace")').click();
     const dialog = page.locator('.modal');
     await dialog.waitFor();
     const question = await dialog.locator('.confirm-message').textContent();
@@ -258,10 +261,16 @@ test('the reactions of the imported entries are written one at a time and can be
     const orchard = server.readData('logs/books/the_salt_orchard.md');
     assert.match(orchard, /\n## Notes\nQuiet and strange\.\nI keep thinking of the orchard\.\n\n## Reaction\nA reaction\.$/);
 
+    // A preview shown while the reactions are written is planned again when stored, so the
+    // log paths those gave the entries stay.
+    await chooseImportFile(page, fixture('goodreads_library_export.csv'));
     await section.locator('button:text-is("Write reactions for 5 imported entries")').click();
     await toastShown(page, 'Wrote 5 reactions');
     assert.equal(await section.locator('button:has-text("Write reactions")').count(), 0);
     assert.equal(gemini.prompts.length, 6);
+    await section.locator('button:text-is("Append")').click();
+    await toastMatching(page, '^Imported 3 books; 3 were already in your journal; 1 row skipped\\. ');
+    await section.locator('button:text-is("Write reactions for 3 imported entries")').waitFor();
     // An entry without notes gets a log in the template and its path.
     const lanterns = tableRows(server, 'books.csv').find((row) => row.title === 'Lanterns for the Quarry');
     assert.equal(lanterns.summary_path, 'logs/books/lanterns_for_the_quarry.md');

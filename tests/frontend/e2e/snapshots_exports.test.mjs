@@ -3,6 +3,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { unzipSync } from 'fflate';
+import { expectNoSeriousViolations } from '../support/axe.mjs';
 import { keepScreenshot } from '../support/browser.mjs';
 import { withJournal } from '../support/journal.mjs';
 import { BOOK_HEADER, MOVIE_HEADER } from '../support/journal_server.mjs';
@@ -34,6 +35,7 @@ test('restoring the snapshot taken before an import undoes it, and keeps the sta
     assert.match(await newest.innerText(), new RegExp(`^${SNAPSHOT_TIME}\\n1 book · 0 movies · 0 logs$`));
     await snapshots.scrollIntoViewIfNeeded();
     await keepScreenshot(page, 'snapshots');
+    await expectNoSeriousViolations(page);
 
     const restore = rows.first().locator('button');
     assert.match(await restore.getAttribute('aria-label'), new RegExp(`^Restore snapshot ${SNAPSHOT_TIME}$`));

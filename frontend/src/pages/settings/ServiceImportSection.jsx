@@ -1,3 +1,4 @@
+import { useEffect, useRef } from 'react';
 import { ConfirmDialog } from '../../components/ConfirmDialog.jsx';
 import { FileDropBox } from './FileDropBox.jsx';
 import { ImportPreview } from './ImportPreview.jsx';
@@ -23,12 +24,20 @@ export function ServiceImportSection({ onStored }) {
     },
   });
   const busy = progress !== null;
+  // Once the preview closes (Cancel, or its import stored) under the keyboard's focus, the focus
+  // goes back to the file box rather than to the page's start.
+  const fileBox = useRef(null);
+  const previewOpen = useRef(false);
+  useEffect(() => {
+    const closed = previewOpen.current && !preview;
+    previewOpen.current = Boolean(preview);
+    if (closed && document.activeElement === document.body) fileBox.current.querySelector('button').focus();
+  }, [preview]);
   return (
-    <SettingsSection
-      title="📦 Import from another service"
-      desc={DESCRIPTION}
-    >
-      <FileDropBox accept={ACCEPTED} text="Choose or drop an export (.csv, .zip or .json)" onFile={chooseFile} />
+    <SettingsSection title="📦 Import from another service" desc={DESCRIPTION}>
+      <div ref={fileBox}>
+        <FileDropBox accept={ACCEPTED} text="Choose or drop an export (.csv, .zip or .json)" onFile={chooseFile} />
+      </div>
       {readError && (
         <p className="error-note import-error" role="alert">
           {readError}

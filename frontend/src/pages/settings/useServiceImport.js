@@ -23,6 +23,10 @@ async function storedJournal() {
   }
 }
 
+// The shared lists, which the page replaces (never changes in place) whenever it writes to the
+// journal.
+const sharedLists = ({ books, movies, logs }) => [books, movies, logs];
+
 // Lets the spinner's text be drawn before a long step that holds the thread.
 const nextPaint = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
 
@@ -53,6 +57,10 @@ export function useServiceImport({ onStored }) {
   const [readError, setReadError] = useState(null);
   const { confirm, dialog: confirmDialog } = useConfirm();
 
+  // While the shared lists are those the preview was planned beside, the page has written
+  // nothing since, and the preview's plan still fits the stored journal.
+  const planStillFits = () => sharedLists(app).every((list, index) => list === preview.basis[index]);
+
   const readFile = async (file) => {
     setProgress(`Reading ${file.name}...`);
     // One byte past the limit is enough for the reader to refuse a file too large to import.
@@ -60,14 +68,19 @@ export function useServiceImport({ onStored }) {
     await nextPaint();
     const parsed = readImportFile({ name: file.name, bytes });
     setProgress('Comparing with your journal...');
+    const basis = sharedLists(app);
     const stored = await storedJournal();
     await nextPaint();
-    return { fileName: file.name, parsed, plan: planImport({ parsed, stored, mode: 'append' }) };
+    return { fileName: file.name, parsed, basis, plan: planImport({ parsed, stored, mode: 'append' }) };
   };
 
   // Called with the file chosen or dropped (none when the choice was cancelled).
   const chooseFile = async (file) => {
     if (!file) return;
+    if (progress !== null) {
+      app.addToast(`${file.name} was not read: another import is under way`, 'error');
+      return;
+    }
     setPreview(null);
     setReadError(null);
     try {
@@ -80,6 +93,7 @@ export function useServiceImport({ onStored }) {
   };
 
   const planFor = async (mode) => {
+    if (mode === 'append' && planStillFits()) return preview.plan;
     const plan = planImport({ parsed: preview.parsed, stored: await storedJournal(), mode });
     if (mode !== 'replace') return plan;
     const question = replaceQuestion(plan, preview.parsed.kinds);
