@@ -278,3 +278,17 @@ test('the reactions of the imported entries are written one at a time and can be
     assert.match(log, /^# Lanterns for the Quarry – Tomas Berg, Lev Orlov\n[\s\S]*## Notes\n\(none\)\n\n## Reaction\nA reaction\.$/);
   });
 });
+
+test("a reaction the AI can't write stops the batch and says why beside the button", async () => {
+  await withJournal({}, async ({ server, page }) => {
+    await openSettings(page);
+    const section = importSection(page);
+    await importFile(page, letterboxdZip);
+    await section.locator('button:text-is("Write reactions for 4 imported entries")').click();
+    const reason = 'Could not write the reaction. No Gemini API key is set. Add one in Settings, under AI Provider.';
+    await section.locator(`.error-note[role=alert]:text-is(${JSON.stringify(reason)})`).waitFor();
+    await toastShown(page, 'Wrote 0 reactions; 4 still to write');
+    assert.ok(await section.locator('button:text-is("Write reactions for 4 imported entries")').isVisible());
+    assert.ok(!server.readData('movies.csv').includes('logs/movies/salt_harbour.md'), 'nothing written');
+  });
+});
