@@ -20,8 +20,9 @@ function kindsText(plan, field, kinds, prefix = '') {
 // The preview's lines: what is added, what is already stored, how many rows are skipped.
 export function previewCounts(plan, kinds) {
   const already = total(plan, 'alreadyStored', kinds);
+  const added = kindsText(plan, 'added', kinds);
   return {
-    added: total(plan, 'added', kinds) > 0 ? `${kindsText(plan, 'added', kinds)} will be added` : 'Nothing new will be added',
+    added: added ? `${added} will be added` : 'Nothing new will be added',
     alreadyStored: already > 0 ? `${already} already in your journal will be skipped` : null,
     skipped: plan.skipped.length > 0 ? `${countText(plan.skipped.length, 'row')} of the file skipped` : null,
   };
@@ -32,7 +33,9 @@ export function replaceQuestion(plan, kinds) {
   if (total(plan, 'removed', kinds) === 0) return null;
   return {
     title: 'Replace your journal?',
-    message: `Importing in Replace mode removes ${kindsText(plan, 'removed', kinds, 'stored ')} and keeps only the imported entries. A snapshot taken first can undo it.`,
+    message:
+      `Importing in Replace mode removes ${kindsText(plan, 'removed', kinds, 'stored ')} and keeps only the ` +
+      'imported entries. A snapshot taken first can undo it.',
     confirmLabel: 'Replace',
     destructive: true,
   };

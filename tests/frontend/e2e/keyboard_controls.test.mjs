@@ -151,7 +151,8 @@ test('settings: the provider by arrow keys, the check boxes by Space, and the fi
     await page.keyboard.press('Tab');
     await page.keyboard.press('Space');
     assert.deepEqual([await fillMeta.isChecked(), await removeDups.isChecked()], [true, false]);
-    assert.deepEqual(await page.locator('.checkbox').evaluateAll((boxes) => boxes.map((box) => box.className)), [
+    const importBoxes = page.locator('.import-options .checkbox');
+    assert.deepEqual(await importBoxes.evaluateAll((boxes) => boxes.map((box) => box.className)), [
       'checkbox checked',
       'checkbox',
     ]);
