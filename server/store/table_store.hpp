@@ -33,8 +33,9 @@ inline constexpr table_kind movies_table{"movies.csv",
                                           "recommended_by", "id", "summary_path"}};
 
 // Columns both tables gain the first time a written entry carries a non-empty value for
-// them: the shelf an entry is on (empty: read or watched) and its stored cover's path.
-inline constexpr std::array<std::string_view, 2> optional_fields{"status", "cover"};
+// them: the shelf an entry is on (empty: read or watched), its stored cover's path and the
+// ISBN an import matched it by.
+inline constexpr std::array<std::string_view, 3> optional_fields{"status", "cover", "isbn"};
 
 // The largest table file read or written: a row takes a few hundred bytes, so this holds
 // hundreds of thousands of entries, and it still fits in memory with room to spare.

@@ -119,6 +119,10 @@ TEST(TableColumns, OptionalColumnsKeepTheOrderTheyJoinedIn) {
         {R"({"movie": {"id": "3"}, "action": "delete"})",
          header_with(movies_header, ",status,cover") + "Heat,,,,,,2,,watchlist,\r\n"
                                                        "Alien,,,,,,1,,,\r\n"},
+        {R"({"action": "import", "movies": [{"title": "Heat", "id": "2", "isbn": ""},
+             {"title": "Ran", "id": "3", "isbn": "9780000000001"}]})",
+         header_with(movies_header, ",status,cover,isbn") +
+             "Heat,,,,,,2,,,,\r\nRan,,,,,,3,,,,9780000000001\r\n"},
     };
     for (const auto& step : steps) {
         expect_stored(post(server.port(), "/api/movies", step.body));
