@@ -4,7 +4,8 @@
 // input is the target on its first line and the body after it.
 //
 // Whatever a body did, the journal must still read: every GET route answers JSON, and so
-// does the POST itself. An entry added to a table reads back as it was stored.
+// does the POST itself (the export's zip aside). An entry added to a table reads back as it
+// was stored.
 #include "answer_bytes.hpp"
 #include "fuzz_check.hpp"
 #include "http/api_routes.hpp"
@@ -33,12 +34,13 @@ fuzz::scratch_router& scratch() {
     return router;
 }
 
-// POST /api/setup creates the folder its body names before anything else can look at it;
-// bodies naming one outside the scratch folder are not run. The folder is worked out the
-// way the route does, from the body as plain JSON.
-bool names_folder_outside(std::string_view body, const fs::path& root) {
+// POST /api/setup and /api/data-folder/switch create the folder their body names (the
+// switch copies the journal there) before anything else can look at it; bodies naming one
+// outside the scratch folder are not run. The folder is worked out the way the routes do,
+// from the body as plain JSON.
+bool names_folder_outside(std::string_view body, const char* member, const fs::path& root) {
     const json parsed = json::parse(body, nullptr, false);
-    const auto path = parsed.is_object() ? parsed.find("dataPath") : parsed.end();
+    const auto path = parsed.is_object() ? parsed.find(member) : parsed.end();
     if (path == parsed.end() || !path->is_string()) {
         return false;
     }
@@ -133,11 +135,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view body = input.substr(line_end + 1);
     // The relay would reach out to an AI provider, a cover download to an image host.
     const bool refused_cover = target == covers_route && cover_body_refused(body);
-    if (find_post_route(target) == nullptr && !refused_cover) {
+    const bool download = find_download_route(target).has_value();
+    if (find_post_route(target) == nullptr && !download && !refused_cover) {
         return -1;
     }
     fuzz::scratch_router& fixture = scratch();
-    if (target == "/api/setup" && names_folder_outside(body, fixture.root())) {
+    if ((target == "/api/setup" && names_folder_outside(body, "dataPath", fixture.root())) ||
+        (target == "/api/data-folder/switch" &&
+         names_folder_outside(body, "path", fixture.root()))) {
         return -1;
     }
     fixture.reset_data();
@@ -150,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                              [&result](outcome reached) { result = std::move(reached); });
     fuzz::require(result.has_value(), "a POST got no outcome at once");
     auto* reply = std::get_if<answer>(&*result);
-    if (reply != nullptr) {
+    if (reply != nullptr && !(download && reply->status == http::status::ok)) {
         const std::string bytes = fuzz::answer_bytes(reply->message);
         fuzz::require(json::accept(fuzz::answer_body(bytes)), "a POST answers no JSON");
     }

@@ -10,6 +10,7 @@ layers=(
     "store"          # the data directory's files: tables, log, .env
     "paths"          # where things are: platform folders, data directory, server state
     "settings relay" # the settings routes and the AI relay
+    "transfer"       # snapshots, the zip export and the move of the data folder
     "http"           # everything HTTP
     "app"            # start-up and the command line
 )

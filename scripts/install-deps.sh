@@ -9,6 +9,8 @@ packages=(
   libboost-program-options1.81-dev
   nlohmann-json3-dev
   libcurl4-openssl-dev
+  # The journal's zip export.
+  libzip-dev
   libgtest-dev
   # The data server's fuzz targets: clang with libFuzzer and the sanitizers' runtimes.
   clang

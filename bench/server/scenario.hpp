@@ -40,6 +40,7 @@ scenario books_100_scenario();
 scenario books_10k_scenario();
 scenario book_add_scenario();
 scenario logs_scenario();
+scenario logs_import_scenario();
 scenario static_file_scenario();
 scenario empty_table_scenario();
 scenario config_read_scenario();

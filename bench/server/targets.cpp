@@ -26,6 +26,7 @@ std::vector<target_check> check_targets(const std::vector<measured_row>& rows) {
     latency_target("books-10k", "GET /api/books, 10,000 rows:", 3000);
     latency_target("static", "GET /page.html (5 kB):", 200);
     latency_target("empty", "GET /api/books, empty table:", 200);
+    latency_target("logs-import-10k", "POST /api/logs import, 10,000 logs:", 1'000'000);
     if (const auto relay = p50_of("relay"), direct = p50_of("relay-direct"); relay && direct) {
         const double added = *relay - *direct;
         char measured[64];

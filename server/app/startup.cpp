@@ -54,13 +54,16 @@ server_state prepare_state(const command_line& options) {
     return state;
 }
 
-// A server killed while writing leaves its temporary file beside the file it replaced;
-// the folders it writes are cleared of them before it serves.
+// A server killed while writing leaves its temporary file beside the file it replaced, or
+// a snapshot's unfinished folder; the folders it writes are cleared of them before it
+// serves. Logs and snapshots lie at any depth of their folders.
 void remove_leftover_temporary_files(const server_state& state) {
     for (const fs::path& folder :
-         {state.data_dir, state.data_dir / "logs" / "books", state.data_dir / "logs" / "movies",
-          state.data_dir / "covers", platform::bootstrap_file().parent_path()}) {
+         {state.data_dir, state.data_dir / "covers", platform::bootstrap_file().parent_path()}) {
         remove_temporary_files(folder);
+    }
+    for (const fs::path& folder : {state.data_dir / "logs", state.data_dir / "backups"}) {
+        remove_temporary_files_below(folder);
     }
 }
 

@@ -32,14 +32,37 @@ answer json_answer(http::status status, std::string body, std::string_view origi
     return {status, http::message_generator(std::move(response))};
 }
 
-answer stored_file_answer(std::string bytes, std::string_view media_type, std::string_view origin) {
+namespace {
+
+// A file's bytes with their media type, never taken for another type.
+http::response<http::string_body> file_response(std::string bytes, std::string_view media_type,
+                                                std::string_view cache_control,
+                                                std::string_view origin) {
     auto response = start_response<http::string_body>(http::status::ok, origin);
     response.set(http::field::content_type, media_type);
-    response.set(http::field::cache_control, "no-cache");
+    response.set(http::field::cache_control, cache_control);
     response.set("X-Content-Type-Options", "nosniff");
     response.body() = std::move(bytes);
+    return response;
+}
+
+answer sized(http::response<http::string_body> response) {
     response.prepare_payload();
     return {http::status::ok, http::message_generator(std::move(response))};
+}
+
+} // namespace
+
+answer stored_file_answer(std::string bytes, std::string_view media_type, std::string_view origin) {
+    return sized(file_response(std::move(bytes), media_type, "no-cache", origin));
+}
+
+answer download_answer(std::string bytes, std::string_view media_type, std::string_view file_name,
+                       std::string_view origin) {
+    auto response = file_response(std::move(bytes), media_type, "no-store", origin);
+    response.set(http::field::content_disposition,
+                 "attachment; filename=\"" + std::string(file_name) + "\"");
+    return sized(std::move(response));
 }
 
 answer empty_answer(http::status status, std::string_view origin) {

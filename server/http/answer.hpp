@@ -56,6 +56,11 @@ answer json_answer(http::status status, std::string body, std::string_view origi
 // for another type, and checked with the server before each use, since the file may change.
 answer stored_file_answer(std::string bytes, std::string_view media_type, std::string_view origin);
 
+// A file for the page to save: its bytes with their media type and the name to save them
+// under, never cached.
+answer download_answer(std::string bytes, std::string_view media_type, std::string_view file_name,
+                       std::string_view origin);
+
 // An answer with no body, e.g. 404 for an unknown POST target or 200 for OPTIONS.
 answer empty_answer(http::status status, std::string_view origin);
 

@@ -4,6 +4,9 @@
 #include "settings/settings_routes.hpp"
 #include "store/log_store.hpp"
 #include "store/table_store.hpp"
+#include "transfer/data_folder_routes.hpp"
+#include "transfer/export_route.hpp"
+#include "transfer/snapshot_routes.hpp"
 
 #include <array>
 #include <utility>
@@ -29,6 +32,16 @@ std::string get_logs(const server_state& state) {
     return out;
 }
 
+std::string get_snapshot_list(const server_state& state) {
+    std::vector<std::string> left_out;
+    std::string out = get_snapshots(state, left_out);
+    // The list goes on without a snapshot that can't be counted; standard error says which.
+    for (const std::string& reason : left_out) {
+        log_failure("-", "/api/snapshots: left out " + reason);
+    }
+    return out;
+}
+
 json success() {
     return json{{"success", true}};
 }
@@ -44,7 +57,14 @@ template <const table_kind& kind> json post_table(server_state& state, const jso
     return answer;
 }
 
+// One log, or with the action "import" a whole list of them at once.
 json post_log(server_state& state, const json& body) {
+    const auto action = body.find("action");
+    if (action != body.end() && *action == "import") {
+        json answer = success();
+        answer["written"] = save_logs(state.data_dir, body);
+        return answer;
+    }
     save_log(state.data_dir, body);
     return success();
 }
@@ -67,24 +87,36 @@ Handler find_route(const std::array<std::pair<std::string_view, Handler>, N>& ro
 } // namespace
 
 get_handler find_get_route(std::string_view target) {
-    static constexpr std::array<std::pair<std::string_view, get_handler>, 4> routes{{
+    static constexpr std::array<std::pair<std::string_view, get_handler>, 5> routes{{
         {"/api/books", &get_table<books_table>},
         {"/api/movies", &get_table<movies_table>},
         {"/api/config", &get_config},
         {"/api/logs", &get_logs},
+        {"/api/snapshots", &get_snapshot_list},
     }};
     return find_route(routes, target);
 }
 
 post_handler find_post_route(std::string_view target) {
-    static constexpr std::array<std::pair<std::string_view, post_handler>, 5> routes{{
+    static constexpr std::array<std::pair<std::string_view, post_handler>, 9> routes{{
         {"/api/books", &post_table<books_table>},
         {"/api/movies", &post_table<movies_table>},
         {"/api/logs", &post_log},
         {"/api/config", &post_config},
         {"/api/setup", &post_setup},
+        {"/api/snapshots", &post_snapshot},
+        {"/api/snapshots/restore", &post_restore},
+        {"/api/data-folder/inspect", &post_inspect},
+        {"/api/data-folder/switch", &post_switch},
     }};
     return find_route(routes, target);
+}
+
+std::optional<download_route> find_download_route(std::string_view target) {
+    if (target == "/api/export") {
+        return download_route{&post_export, export_media_type, export_file_name};
+    }
+    return std::nullopt;
 }
 
 std::optional<file_route> find_get_file_route(std::string_view target) {

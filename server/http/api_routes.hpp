@@ -21,6 +21,14 @@ struct file_route {
     std::string_view name;
 };
 
+// A POST route whose answer is a file to download rather than JSON.
+using download_handler = std::string (*)(server_state&, const nlohmann::ordered_json&);
+struct download_route {
+    download_handler handler;
+    std::string_view media_type;
+    std::string_view file_name; // offered to save the bytes under
+};
+
 // The routes whose answer comes later: the AI relay's (see ai_relay) and the cover
 // downloads' (see cover_downloads).
 inline constexpr std::string_view relay_route = "/api/messages";
@@ -29,6 +37,7 @@ inline constexpr std::string_view covers_route = "/api/covers";
 // The handler for a target compared exactly as received, or nullptr.
 get_handler find_get_route(std::string_view target);
 post_handler find_post_route(std::string_view target);
+std::optional<download_route> find_download_route(std::string_view target);
 
 // The handler for a target that begins with a folder route's prefix (`/api/covers/`) and
 // the rest of the target, as received, or nothing.

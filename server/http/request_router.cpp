@@ -6,6 +6,7 @@
 #include "relay/cover_address.hpp"
 #include "text/bounded_json.hpp"
 #include "text/json_text.hpp"
+#include "transfer/refusal.hpp"
 
 #include <exception>
 
@@ -49,6 +50,23 @@ bool answers_later(std::string_view target) {
     return target == relay_route || target == covers_route;
 }
 
+bool is_post_route(std::string_view target) {
+    return find_post_route(target) != nullptr || find_download_route(target) ||
+           answers_later(target);
+}
+
+http::status refusal_status(refusal_kind kind) {
+    switch (kind) {
+    case refusal_kind::not_found:
+        return http::status::not_found;
+    case refusal_kind::conflict:
+        return http::status::conflict;
+    case refusal_kind::bad_request:
+        break;
+    }
+    return http::status::bad_request;
+}
+
 http::status cover_status(cover_result result) {
     switch (result) {
     case cover_result::stored:
@@ -83,7 +101,7 @@ outcome request_router::on_header(const request_header& request) {
     case http::verb::head:
         return serve_file(request, state_.web_root, origin, true);
     case http::verb::post:
-        if (find_post_route(request.target()) == nullptr && !answers_later(request.target())) {
+        if (!is_post_route(request.target())) {
             return empty_answer(http::status::not_found, origin);
         }
         if (request.find(http::field::content_length) == request.end()) {
@@ -134,9 +152,16 @@ void request_router::on_body(const request_header& request, std::string_view bod
                           });
             return;
         }
+        if (const auto download = find_download_route(request.target())) {
+            done(download_answer(download->handler(state_, parsed), download->media_type,
+                                 download->file_name, state_.origin()));
+            return;
+        }
         done(api_answer(find_post_route(request.target())(state_, parsed), true));
     } catch (const cover_address_refused& refusal) {
         done(json_error(http::status::bad_request, refusal.what(), state_.origin()));
+    } catch (const request_refused& refusal) {
+        done(json_error(refusal_status(refusal.kind()), refusal.what(), state_.origin()));
     } catch (const std::exception& error) {
         done(api_answer(json{{"error", error.what()}}, false));
     }

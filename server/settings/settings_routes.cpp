@@ -51,19 +51,26 @@ void create_folder(const fs::path& folder) {
     }
 }
 
-// Remembers the data directory exactly as the user gave it, for the next start.
-void save_data_path(const std::string& data_path) {
-    const fs::path file = platform::bootstrap_file();
-    create_folder(file.parent_path());
-    replace_file_atomically(file, data_path, owner_only);
-}
-
 void create_missing_table(const fs::path& data_dir, const table_kind& kind) {
     const fs::path file = data_dir / kind.file_name;
     std::error_code ec;
     if (!fs::exists(file, ec) && !ec) {
         replace_file_atomically(file, empty_table_text(kind));
     }
+}
+
+// Records the user's name, unless empty, and with `with_folder` the data directory in use,
+// in the settings of that directory.
+void record_user(const server_state& state, const std::string& user_name, bool with_folder) {
+    env_table settings = load_env(state.env_file);
+    if (!user_name.empty()) {
+        settings.set("USER_NAME", user_name);
+    }
+    if (with_folder) {
+        // Kept with the settings so that the settings page can show it after a restart.
+        settings.set("DATA_PATH", state.data_dir.string());
+    }
+    save_env(state.env_file, settings);
 }
 
 } // namespace
@@ -88,38 +95,50 @@ json post_config(server_state& state, const json& body) {
     return json{{"success", true}};
 }
 
-json post_setup(server_state& state, const json& body) {
-    const std::string data_path = text_member(body, "dataPath");
-    const auto user_member = body.find("userName");
-    const std::string user_name =
-        user_member == body.end() ? "" : one_line_value("userName", *user_member);
-
+std::string data_folder_named(const std::string& data_path) {
     // The bootstrap file keeps the text as received and the next start reads it trimmed, so
     // the directory used now is the trimmed one too: both runs must agree on the folder.
     const std::string wanted = without_outer_blanks(data_path);
     // The new directory is also kept as a setting; a path that can't be one is refused
     // before anything changes, not after the switch.
-    const std::string new_dir =
-        wanted.empty() ? "" : one_line("dataPath", normal_form(expand_home(wanted)));
+    return wanted.empty() ? "" : one_line("dataPath", normal_form(expand_home(wanted)));
+}
 
-    if (!wanted.empty()) {
-        create_folder(new_dir);
-        state.use_data_dir(new_dir);
-        save_data_path(data_path);
-        create_missing_table(state.data_dir, books_table);
-        create_missing_table(state.data_dir, movies_table);
-        create_folder(state.data_dir / "logs");
-    }
+std::string user_name_in(const json& body) {
+    const auto member = body.find("userName");
+    return member == body.end() ? "" : one_line_value("userName", *member);
+}
 
-    env_table settings = load_env(state.env_file);
-    if (!user_name.empty()) {
-        settings.set("USER_NAME", user_name);
+void remember_data_path(const std::string& data_path) {
+    const fs::path file = platform::bootstrap_file();
+    create_folder(file.parent_path());
+    replace_file_atomically(file, data_path, owner_only);
+}
+
+void prepare_data_folder(const server_state& state, const std::string& user_name) {
+    create_missing_table(state.data_dir, books_table);
+    create_missing_table(state.data_dir, movies_table);
+    create_folder(state.data_dir / "logs");
+    record_user(state, user_name, true);
+}
+
+void open_data_folder(server_state& state, const std::string& data_path, const fs::path& folder,
+                      const std::string& user_name) {
+    create_folder(folder);
+    state.use_data_dir(folder);
+    remember_data_path(data_path);
+    prepare_data_folder(state, user_name);
+}
+
+json post_setup(server_state& state, const json& body) {
+    const std::string data_path = text_member(body, "dataPath");
+    const std::string user_name = user_name_in(body);
+    const std::string folder = data_folder_named(data_path);
+    if (folder.empty()) {
+        record_user(state, user_name, false);
+    } else {
+        open_data_folder(state, data_path, folder, user_name);
     }
-    if (!wanted.empty()) {
-        // Kept with the settings so that the settings page can show it after a restart.
-        settings.set("DATA_PATH", state.data_dir.string());
-    }
-    save_env(state.env_file, settings);
     return json{{"success", true}, {"dataPath", state.data_dir.string()}};
 }
 

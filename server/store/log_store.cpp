@@ -1,5 +1,6 @@
 #include "store/log_store.hpp"
 
+#include "store/file_batch.hpp"
 #include "store/file_io.hpp"
 #include "text/json_text.hpp"
 #include "text/utf8.hpp"
@@ -20,21 +21,6 @@ const std::string& text_member(const json& body, const char* name) {
         throw std::runtime_error(std::string("'") + name + "' must be text");
     }
     return member->get_ref<const std::string&>();
-}
-
-// The file a log path names, once `.`/`..` and existing symbolic links are resolved, or
-// nothing when that file is not strictly inside `logs_root`.
-fs::path resolve_inside(const fs::path& data_dir, const std::string& relative,
-                        const fs::path& logs_root) {
-    const fs::path requested(relative);
-    if (relative.empty() || requested.is_absolute() || relative.find('\0') != std::string::npos) {
-        return {};
-    }
-    fs::path target = fs::weakly_canonical(data_dir / requested);
-    if (!target.has_filename()) {
-        target = target.parent_path(); // a trailing slash names the same file
-    }
-    return lies_inside(target, logs_root) ? target : fs::path();
 }
 
 // The path as an error text can show it: such a text ends at its first NUL.
@@ -85,22 +71,95 @@ std::string read_log(const fs::path& file, const fs::path& real_logs_root) {
 
 } // namespace
 
+log_folder::log_folder(const fs::path& data_dir)
+    : data_dir_(data_dir), real_root_(fs::weakly_canonical(data_dir / "logs")) {}
+
+fs::path log_folder::file_for(const std::string& relative) {
+    const fs::path requested = data_dir_ / relative;
+    if (!relative.empty() && !fs::path(relative).is_absolute() &&
+        relative.find('\0') == std::string::npos) {
+        fs::path target;
+        const fs::path name = requested.filename();
+        std::error_code ec;
+        if (name.empty() || name == "." || name == "..") {
+            target = fs::weakly_canonical(requested);
+            if (!target.has_filename()) {
+                target = target.parent_path(); // a trailing slash names the same file
+            }
+        } else {
+            const auto [folder, resolved] =
+                real_folders_.try_emplace(requested.parent_path().string());
+            if (resolved) {
+                folder->second = fs::weakly_canonical(requested.parent_path());
+            }
+            target = folder->second / name;
+            if (fs::is_symlink(target, ec)) {
+                target = fs::weakly_canonical(target);
+            }
+        }
+        if (lies_inside(target, real_root_)) {
+            return target;
+        }
+    }
+    throw std::runtime_error("log path '" + shown(relative) + "' lies outside the logs folder");
+}
+
+void create_folders_for(const fs::path& file) {
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    if (ec) {
+        throw std::runtime_error("cannot create folder " + file.parent_path().string() + ": " +
+                                 ec.message());
+    }
+}
+
 void save_log(const fs::path& data_dir, const json& body) {
     const std::string& path = text_member(body, "path");
     const std::string& content = text_member(body, "content");
-    const fs::path logs_root = fs::weakly_canonical(data_dir / "logs");
-    const fs::path target = resolve_inside(data_dir, path, logs_root);
-    if (target.empty()) {
-        throw std::runtime_error("log path '" + shown(path) + "' lies outside the logs folder");
-    }
-    std::error_code ec;
-    fs::create_directories(target.parent_path(), ec);
-    if (ec) {
-        throw std::runtime_error("cannot create folder " + target.parent_path().string() + ": " +
-                                 ec.message());
-    }
+    const fs::path target = log_folder(data_dir).file_for(path);
+    create_folders_for(target);
     require_size_within(content.size(), log_size_limit, target);
     replace_file_atomically(target, content);
+}
+
+std::size_t save_logs(const fs::path& data_dir, const json& body) {
+    const auto list = body.find("logs");
+    if (list == body.end() || !list->is_array()) {
+        throw std::runtime_error("'logs' must be an array");
+    }
+    log_folder logs(data_dir);
+    std::vector<std::pair<fs::path, const std::string*>> checked;
+    checked.reserve(list->size());
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const json& item = (*list)[i];
+        const std::string which = "'logs' item " + std::to_string(i);
+        if (!item.is_object()) {
+            throw std::runtime_error(which + " must be an object");
+        }
+        try {
+            const std::string& content = text_member(item, "content");
+            const std::string& path = text_member(item, "path");
+            const fs::path target = logs.file_for(path);
+            if (std::error_code ec; fs::is_directory(target, ec)) {
+                throw std::runtime_error("log path '" + shown(path) + "' names a folder");
+            }
+            require_size_within(content.size(), log_size_limit, target);
+            checked.emplace_back(target, &content);
+        } catch (const std::runtime_error& error) {
+            throw std::runtime_error(which + ": " + error.what());
+        }
+    }
+    file_batch batch;
+    fs::path last_folder;
+    for (const auto& [target, content] : checked) {
+        if (target.parent_path() != last_folder) {
+            create_folders_for(target);
+            last_folder = target.parent_path();
+        }
+        batch.add(target, *content);
+    }
+    batch.commit();
+    return checked.size();
 }
 
 std::vector<std::string> append_all_logs_json(std::string& out, const fs::path& data_dir) {

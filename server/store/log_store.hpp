@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace quillora {
@@ -13,11 +14,39 @@ namespace quillora {
 // hand, stays far below this.
 inline constexpr std::size_t log_size_limit = 4 * 1024 * 1024;
 
+// Where a log path from the page leads: a path relative to the data directory that must lie
+// inside its logs folder once `.`, `..` and existing symbolic links are resolved.
+class log_folder {
+public:
+    explicit log_folder(const std::filesystem::path& data_dir);
+
+    // The file `relative` names, links resolved. Throws std::runtime_error naming the path
+    // when it is empty, absolute, holds a NUL or leads outside the logs folder.
+    std::filesystem::path file_for(const std::string& relative);
+
+private:
+    std::filesystem::path data_dir_;
+    std::filesystem::path real_root_;
+    // Folders already resolved: the logs of an import share a few, and resolving a path
+    // reads every link on the way.
+    std::unordered_map<std::string, std::filesystem::path> real_folders_;
+};
+
+// Creates the folders above `file` that are missing. Throws std::runtime_error naming the
+// folder that can't be created.
+void create_folders_for(const std::filesystem::path& file);
+
 // Writes the body's `content` to the body's `path` (relative to the data directory),
 // creating missing folders. Throws std::runtime_error, writing nothing, when either member
-// is not text, the content is larger than log_size_limit, or the path does not lie inside
-// the logs folder once `.`, `..` and existing symbolic links are resolved.
+// is not text, the content is larger than log_size_limit, or the path is refused by
+// log_folder::file_for.
 void save_log(const std::filesystem::path& data_dir, const nlohmann::ordered_json& body);
+
+// Writes every log of the body's `logs`, an array of objects as save_log takes them, and
+// returns how many. Every path and text is checked before any file is written; a log already
+// at a path is replaced. The files are written together (file_batch), so thousands take one
+// flush rather than one each. Throws std::runtime_error naming the item or path at fault.
+std::size_t save_logs(const std::filesystem::path& data_dir, const nlohmann::ordered_json& body);
 
 // Appends a JSON object mapping each `.md` file's path relative to the data directory to
 // its text with line ends unified to LF. A log that can't be listed is left out: one whose

@@ -44,13 +44,40 @@ bool is_temporary_name(std::string_view file_name) {
            std::all_of(file_name.begin() + random_start, file_name.end(), is_random_character);
 }
 
+namespace {
+
+// Removes `entry` when it bears a temporary name and is a regular file, or, with `folders`,
+// a folder (with all it holds). Returns whether a folder went.
+bool remove_if_temporary(const fs::directory_entry& entry, bool folders) {
+    if (!is_temporary_name(entry.path().filename().string())) {
+        return false;
+    }
+    std::error_code ignored;
+    const fs::file_type type = entry.symlink_status(ignored).type();
+    if (type == fs::file_type::regular) {
+        fs::remove(entry.path(), ignored);
+    } else if (folders && type == fs::file_type::directory) {
+        fs::remove_all(entry.path(), ignored);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void remove_temporary_files(const fs::path& folder) {
     std::error_code ec;
     for (fs::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec)) {
-        std::error_code ignored;
-        if (is_temporary_name(entry->path().filename().string()) &&
-            entry->symlink_status(ignored).type() == fs::file_type::regular) {
-            fs::remove(entry->path(), ignored);
+        remove_if_temporary(*entry, false);
+    }
+}
+
+void remove_temporary_files_below(const fs::path& folder) {
+    std::error_code ec;
+    for (fs::recursive_directory_iterator entry(folder, ec), end; !ec && entry != end;
+         entry.increment(ec)) {
+        if (remove_if_temporary(*entry, true)) {
+            entry.disable_recursion_pending();
         }
     }
 }

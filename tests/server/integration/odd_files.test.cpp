@@ -197,15 +197,23 @@ TEST(OddFiles, LeftoverTemporaryFilesAreRemovedAtStartAndLookAlikesKept) {
         ".env.quillora-tmp-zZ9yY8",
         "logs/books/.12.md.quillora-tmp-x9Y8z7",
         "logs/movies/.3.md.quillora-tmp-Qw3rTy",
+        "logs/books/sub/.4.md.quillora-tmp-AbC123",
+        "backups/2026-12-16T10-31-00/logs/books/.5.md.quillora-tmp-AbC123",
+        // A snapshot that was never finished goes whole.
+        "backups/.2026-12-16T10-31-01.quillora-tmp-AbC123/logs/books/6.md",
     };
     const std::string look_alikes[] = {
-        "books.csv.quillora-tmp-AbC123", ".books.csv.quillora-tmp-AbC1234", ".books.csv.AbC123",
-        "logs/books/sub/.4.md.quillora-tmp-AbC123", // in a folder the server writes nothing to
+        "books.csv.quillora-tmp-AbC123",
+        ".books.csv.quillora-tmp-AbC1234",
+        ".books.csv.AbC123",
+        "notes/.4.md.quillora-tmp-AbC123", // in a folder the server writes nothing to
+        "backups/2026-12-16T10-31-00/logs/books/5.md",
     };
     for (const std::string& name : look_alikes) {
         write_file(data / name, "kept");
     }
     fs::create_directories(data / "logs/movies");
+    fs::create_directories(data / "logs/books/sub");
     // Only regular files are leftovers.
     fs::create_directories(data / ".folder.quillora-tmp-AbC123");
     fs::create_symlink("books.csv.quillora-tmp-AbC123", data / ".link.quillora-tmp-AbC123");

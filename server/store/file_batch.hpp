@@ -1,0 +1,49 @@
+// Many files written at once, fast, each still replaced atomically. Every file goes to a
+// temporary name beside its target without a flush of its own; commit then flushes each
+// file system once (one syncfs rather than an fsync per file, which costs a journal commit
+// each), renames every file into place and flushes each folder. A crash before the renames
+// leaves only temporary files, removed at the next start; a crash during them leaves some
+// targets new and the others as they were, none of them in part.
+#pragma once
+
+#include "store/staged_file.hpp"
+
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+namespace quillora {
+
+class file_batch {
+public:
+    // Stages `bytes` to replace `target` (or create it). Its folder must exist; a link is
+    // replaced where it leads and an existing file keeps its permissions, as
+    // replace_file_atomically does.
+    void add(const std::filesystem::path& target, std::string_view bytes);
+
+    // Stages a copy of `source`, which must be a regular file (a link is refused), byte for
+    // byte and with its permissions, for `target`, which must not exist at commit.
+    void add_copy(const std::filesystem::path& target, const std::filesystem::path& source);
+
+    // Flushes, renames and flushes the folders. Throws std::runtime_error naming the file
+    // that failed; the files renamed before it stay in place (see placed()), the others are
+    // left as they were.
+    void commit();
+
+    // Removes the temporary files of what was not put in place.
+    void discard() { staged_.clear(); }
+
+    // The targets put in place so far, in the order they were added.
+    const std::vector<std::filesystem::path>& placed() const { return placed_; }
+
+private:
+    struct pending {
+        staged_file file;
+        bool replace;
+    };
+    std::vector<pending> staged_;
+    std::vector<std::filesystem::path> placed_;
+    std::vector<char> copy_buffer_;
+};
+
+} // namespace quillora
