@@ -49,8 +49,14 @@ async function openSettings(browser, server) {
 
 const marksOf = (page) => page.evaluate(() => window.__importMarks);
 
-async function measureGoodreads(browser, server, file, rows) {
+// Each run imports into the same small journal: the logs and snapshots of the run before go.
+function resetJournal(server) {
+  for (const folder of ['logs', 'backups']) rmSync(join(server.dataDir, folder), { recursive: true, force: true });
   server.writeData('books.csv', STORED_BOOKS);
+}
+
+async function measureGoodreads(browser, server, file, rows) {
+  resetJournal(server);
   const { context, page } = await openSettings(browser, server);
   try {
     await page.setInputFiles(SERVICE_INPUT, file);
