@@ -194,7 +194,12 @@ void remove_listed(const fs::path& folder, const folder_listing& listing) {
             entries.push_back(folder / name);
         }
     }
-    std::vector<fs::path> folders{folder};
+    // A folder reached through a link stays, and so does the link.
+    std::error_code ec;
+    std::vector<fs::path> folders;
+    if (!fs::is_symlink(folder, ec)) {
+        folders.push_back(folder);
+    }
     for (const fs::path& name : listing.folders) {
         folders.push_back(folder / name);
     }

@@ -43,7 +43,7 @@ copied_folder copy_folder(const std::filesystem::path& from, const std::filesyst
 void remove_copy(const copied_folder& copy);
 
 // Removes the listed files and links from `folder`, then each listed folder left empty and
-// `folder` itself when empty. What can't be removed stays where it is.
+// `folder` itself when empty (unless it is a link). What can't be removed stays where it is.
 void remove_listed(const std::filesystem::path& folder, const folder_listing& listing);
 
 } // namespace quillora
