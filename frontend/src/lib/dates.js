@@ -16,14 +16,22 @@ function utcMidnight(year, month, day) {
   return midnight;
 }
 
+const isLeapYear = (year) => (year % 4 === 0 && year % 100 !== 0) || year % 400 === 0;
+const MONTH_DAYS = [31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31];
+
+// Days in a month of the Gregorian calendar, counted back before its adoption as Date does.
+function daysInMonth(year, month) {
+  return month === 2 && isLeapYear(year) ? 29 : MONTH_DAYS[month - 1];
+}
+
 // The day a YYYY-MM-DD text names as { year, month, day }, or null when the text is empty,
 // written another way or names no day of the calendar (2026-02-30).
 export function parseCalendarDate(text) {
   const match = CALENDAR_DATE.exec(text ?? '');
   if (!match) return null;
   const [year, month, day] = match.slice(1).map(Number);
-  const check = utcMidnight(year, month, day);
-  if (check.getUTCMonth() !== month - 1 || check.getUTCDate() !== day) return null;
+  // Arithmetic rather than a Date: an import checks thousands of dates at once.
+  if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) return null;
   return { year, month, day };
 }
 

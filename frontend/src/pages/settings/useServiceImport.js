@@ -65,11 +65,14 @@ export function useServiceImport({ onStored }) {
     setProgress(`Reading ${file.name}...`);
     // One byte past the limit is enough for the reader to refuse a file too large to import.
     const bytes = new Uint8Array(await file.slice(0, IMPORT_LIMIT_BYTES + 1).arrayBuffer());
+    // The journal is asked for while the file is read; a file refused leaves its answer unused.
+    const basis = sharedLists(app);
+    const storedRequest = storedJournal();
+    storedRequest.catch(() => {});
     await nextPaint();
     const parsed = readImportFile({ name: file.name, bytes });
     setProgress('Comparing with your journal...');
-    const basis = sharedLists(app);
-    const stored = await storedJournal();
+    const stored = await storedRequest;
     await nextPaint();
     return { fileName: file.name, parsed, basis, plan: planImport({ parsed, stored, mode: 'append' }) };
   };
