@@ -6,6 +6,7 @@ import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { zipSync } from 'fflate';
+import { shelfOf } from '../../../frontend/src/lib/shelves.js';
 import { expectNoSeriousViolations } from '../support/axe.mjs';
 import { keepScreenshot } from '../support/browser.mjs';
 import { withGeminiJournal, withJournal } from '../support/journal.mjs';
@@ -161,6 +162,12 @@ for (const format of FORMATS) {
         assert.ok(rows.some((stored) => stored.summary_path === path), `an entry names ${path}`);
         assert.ok(server.readData(path).includes(text), path);
       }
+
+      // The page shows what it stored at once, on the entry's own shelf.
+      const type = format.table === 'books.csv' ? 'book' : 'movie';
+      await page.click(`.nav-item:has-text("${type === 'book' ? 'Books' : 'Movies'}")`);
+      await page.getByRole('tab', { name: new RegExp(`^${shelfOf(format.row, type).label}( \\d+)?$`) }).click();
+      await page.locator('.media-card', { hasText: format.row.title }).first().waitFor();
 
       await page.reload();
       await openSettings(page);

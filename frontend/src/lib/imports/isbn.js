@@ -14,14 +14,18 @@ function isbn10CheckDigit(nineDigits) {
   return check === 10 ? 'X' : String(check);
 }
 
+const THIRTEEN_DIGITS = /^\d{13}$/;
+
 // The ISBN-13 of a cell holding an ISBN-10 or ISBN-13 (hyphens, spaces and Goodreads' ="…"
 // wrapping allowed), or '' for anything else: an empty cell, a StoryGraph id, a wrong check digit.
 export function isbn13FromCell(value) {
+  // Most cells, and every ISBN the journal keeps, are thirteen bare digits already.
+  if (typeof value === 'string' && THIRTEEN_DIGITS.test(value)) return isbn13CheckDigit(value) === value[12] ? value : '';
   const text = String(value ?? '')
     .replace(/^="?|"$/g, '')
     .replace(/[\s-]/g, '')
     .toUpperCase();
-  if (/^\d{13}$/.test(text)) return isbn13CheckDigit(text) === text[12] ? text : '';
+  if (THIRTEEN_DIGITS.test(text)) return isbn13CheckDigit(text) === text[12] ? text : '';
   if (/^\d{9}[\dX]$/.test(text) && isbn10CheckDigit(text) === text[9]) {
     const twelve = `978${text.slice(0, 9)}`;
     return twelve + isbn13CheckDigit(twelve);

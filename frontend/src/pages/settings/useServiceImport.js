@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import { useApp } from '../../app/AppContext.js';
-import { reloadJournal } from '../../app/journalLoader.js';
+import { reloadJournal, showJournal } from '../../app/journalLoader.js';
 import { useConfirm } from '../../components/useConfirm.js';
 import { answeredJson, requestJournal } from '../../lib/api.js';
 import { importedSummary, replaceQuestion } from '../../lib/importReport.js';
@@ -8,6 +8,7 @@ import { IMPORT_LIMIT_BYTES } from '../../lib/imports/importLimit.js';
 import { planImport } from '../../lib/imports/planImport.js';
 import { readImportFile } from '../../lib/imports/readImportFile.js';
 import { JOURNAL_PARTS } from '../../lib/journal.js';
+import { withNumericRatings } from '../../lib/ratings.js';
 import { snapshotTime } from '../../lib/snapshotNames.js';
 import { ImportStepError, storeImport } from './storeImport.js';
 
@@ -35,6 +36,17 @@ function failureText(error) {
   return undo
     ? `Import failed: ${error.message}. Restore snapshot ${snapshotTime(error.snapshot)} to undo what was stored.`
     : `Import failed: ${error.message}`;
+}
+
+// The journal the page showed with what the import then stored, as a reload would read it back
+// (ratings numeric, logs with LF line ends) without reading thousands of rows again.
+function journalAfter(plan, { logs }) {
+  const storedLogs = plan.logs.map(({ path, content }) => [path, content.replace(/\r\n?/g, '\n')]);
+  return {
+    ...(plan.books && { books: withNumericRatings(plan.books) }),
+    ...(plan.movies && { movies: withNumericRatings(plan.movies) }),
+    logs: { ...logs, ...Object.fromEntries(storedLogs) },
+  };
 }
 
 // After a failed import the page shows what the server holds, which may be part of it.
@@ -112,8 +124,13 @@ export function useServiceImport({ onStored }) {
       const snapshot = await storeImport(plan, setProgress);
       setPreview(null);
       onStored({ addedIds: plan.addedIds, snapshot });
-      setProgress('Loading your journal...');
-      await showStoredJournal(app);
+      // A plan made beside the journal the page shows only adds to it; one planned again
+      // from the server's journal is shown as the server now holds it.
+      if (plan === preview.plan) showJournal(journalAfter(plan, app), app);
+      else {
+        setProgress('Loading your journal...');
+        await showStoredJournal(app);
+      }
       app.addToast(importedSummary(plan, parsed.kinds, mode, snapshot), 'success');
     } catch (error) {
       app.addToast(failureText(error), 'error');
