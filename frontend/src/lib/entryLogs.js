@@ -2,6 +2,7 @@
 // back from it.
 import { ENTRY_KINDS } from './entryKinds.js';
 import { REACTION_FALLBACK } from './reaction.js';
+import { isRated } from './ratings.js';
 import { shelfOf } from './shelves.js';
 
 const LOG_EXTENSION = '.md';
@@ -129,8 +130,9 @@ export function logPathReserver(used) {
   };
 }
 
-// The entry's log: heading, date (the shelf for an entry not finished), rating, notes ("(none)"
-// when empty), reaction; lines joined by line feeds with none after the last.
+// The entry's log: heading, date (the shelf for an entry not finished), rating ("Not rated"
+// rather than a score of 0), notes ("(none)" when empty), reaction; lines joined by line feeds
+// with none after the last.
 export function composeLog(type, entry, reaction) {
   const kind = ENTRY_KINDS[type];
   const notes = entry.notes ? entry.notes : NO_NOTES;
@@ -138,7 +140,7 @@ export function composeLog(type, entry, reaction) {
   return [
     `# ${entry.title} – ${entry[kind.creatorField] ?? ''}`,
     shelf.finished ? `- ${kind.logDateLabel}: ${entry[kind.dateField] ?? ''}` : `- Shelf: ${shelf.label}`,
-    `- Rating: ${entry.my_rating}/${kind.scale}`,
+    `- Rating: ${isRated(entry.my_rating) ? `${entry.my_rating}/${kind.scale}` : 'Not rated'}`,
     '',
     '## Notes',
     notes,

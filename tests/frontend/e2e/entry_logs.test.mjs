@@ -74,7 +74,7 @@ test('notes survive view, edit and save byte for byte, whatever they hold', asyn
   await withEntryJournal({ replies: ['One.', 'Two.', 'Three.'] }, async ({ server, page }) => {
     await addBook(page, { title: 'Dune', notes });
     const log = (reaction) =>
-      `# Dune – \n- Finished: ${TODAY}\n- Rating: 0/5\n\n## Notes\n${notes}\n\n## Reaction\n${reaction}`;
+      `# Dune – \n- Finished: ${TODAY}\n- Rating: Not rated\n\n## Notes\n${notes}\n\n## Reaction\n${reaction}`;
     assert.equal(server.readData('logs/books/dune.md'), log('One.'));
 
     await page.locator('.media-card', { hasText: 'Dune' }).click();

@@ -200,7 +200,7 @@ describe('composeLog', () => {
   test('an entry not finished names its shelf in place of the date', () => {
     const book = { title: 'Dune', author: 'F', date_finished: '', my_rating: 0, status: 'reading', notes: 'Slow.' };
     const log = composeLog('book', book, 'R');
-    assert.equal(log, '# Dune – F\n- Shelf: Reading\n- Rating: 0/5\n\n## Notes\nSlow.\n\n## Reaction\nR');
+    assert.equal(log, '# Dune – F\n- Shelf: Reading\n- Rating: Not rated\n\n## Notes\nSlow.\n\n## Reaction\nR');
     assert.equal(parseNotesFromLog(log), 'Slow.');
   });
 

@@ -37,9 +37,7 @@ function logFor(type, entry, candidate, paths) {
     return { path, content: candidate.log };
   }
   if (!candidate.notes) return null;
-  const shown = { notes: candidate.notes, ...entry };
-  shown.my_rating ??= 0;
-  return { path: paths.reserve(type, entry.title), content: composeLog(type, shown, '') };
+  return { path: paths.reserve(type, entry.title), content: composeLog(type, { notes: candidate.notes, ...entry }, '') };
 }
 
 function describe(type, entry) {
