@@ -112,7 +112,7 @@ test('the rating is a radio group: the arrow keys choose the stars, the choice i
     await tabTo(page, dialog.getByRole('button', { name: 'Save & Refresh' }), 20);
     await page.keyboard.press('Enter');
     await dialog.getByRole('button', { name: 'Edit' }).waitFor();
-    assert.equal(await dialog.getByText('Not rated').count(), 1);
+    assert.equal(await dialog.getByText('Not rated', { exact: true }).count(), 1);
     assert.match(server.readData('books.csv'), /^Emma,Jane Austen,1815,0,2024-03-01,,b1,/m);
   });
 });
