@@ -37,6 +37,14 @@ function recordImport() {
   }).observe(document, { childList: true, subtree: true });
 }
 
+// A person reaches the file through a dialog, seconds after Settings opens: the page has read
+// the journal and settings by then, so the import is measured on a page at rest, not one still
+// starting.
+async function pageAtRest(page) {
+  await page.waitForLoadState('networkidle');
+  await page.evaluate(() => new Promise((resolve) => requestIdleCallback(resolve, { timeout: 2000 })));
+}
+
 async function openSettings(browser, server) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
   await context.addInitScript(recordImport);
@@ -44,6 +52,7 @@ async function openSettings(browser, server) {
   await page.goto(server.url);
   await page.click('.nav-item:has-text("Settings")');
   await page.locator(SERVICE_INPUT).waitFor({ state: 'attached' });
+  await pageAtRest(page);
   return { context, page };
 }
 

@@ -1,24 +1,47 @@
 // An imported entry with the journal's members, in the tables' order, and the journal's shelf
 // rule: an entry that is not on the finished shelf has no rating and no date.
-import { ENTRY_KINDS } from '../entryKinds.js';
 import { shelfOf } from '../shelves.js';
+
+// One literal per kind rather than computed member names: an import builds thousands of entries,
+// and V8 builds a literal of fixed shape many times faster, all sharing one shape.
+const BUILDERS = {
+  book: ({ title, creator, year, rating, date, recommendedBy, status, cover, isbn }) => ({
+    title,
+    author: creator,
+    year,
+    my_rating: rating,
+    date_finished: date,
+    recommended_by: recommendedBy,
+    status,
+    cover,
+    isbn,
+  }),
+  movie: ({ title, creator, year, rating, date, recommendedBy, status, cover }) => ({
+    title,
+    director: creator,
+    year,
+    my_rating: rating,
+    date_watched: date,
+    recommended_by: recommendedBy,
+    status,
+    cover,
+  }),
+};
 
 export function journalEntry(
   type,
   { title, creator = '', year = null, rating = null, date = '', recommendedBy = '', status = '', cover = '', isbn = '' },
 ) {
-  const kind = ENTRY_KINDS[type];
   const finished = shelfOf({ status }, type).finished;
-  const entry = {
+  return BUILDERS[type]({
     title: title.trim(),
-    [kind.creatorField]: creator.trim(),
+    creator: creator.trim(),
     year,
-    my_rating: finished ? rating : null,
-    [kind.dateField]: finished ? date : '',
-    recommended_by: recommendedBy,
+    rating: finished ? rating : null,
+    date: finished ? date : '',
+    recommendedBy,
     status,
     cover,
-  };
-  if (type === 'book') entry.isbn = isbn;
-  return entry;
+    isbn,
+  });
 }

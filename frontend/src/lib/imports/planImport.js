@@ -28,6 +28,19 @@ function isOwnFreeLogPath(type, path, used) {
   );
 }
 
+// A log whose text is composed when it is first read, at store time: the preview of an import of
+// thousands of entries needs only their paths.
+function composedWhenRead(path, compose) {
+  let content;
+  return {
+    path,
+    get content() {
+      content ??= compose();
+      return content;
+    },
+  };
+}
+
 // The log a new entry gets: a backup's whole log, else its notes in the template with an empty
 // reaction (written later); none without either.
 function logFor(type, entry, candidate, paths) {
@@ -37,7 +50,7 @@ function logFor(type, entry, candidate, paths) {
     return { path, content: candidate.log };
   }
   if (!candidate.notes) return null;
-  return { path: paths.reserve(type, entry.title), content: composeLog(type, { notes: candidate.notes, ...entry }, '') };
+  return composedWhenRead(paths.reserve(type, entry.title), () => composeLog(type, { notes: candidate.notes, ...entry }, ''));
 }
 
 function describe(type, entry) {

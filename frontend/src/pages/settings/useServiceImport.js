@@ -83,9 +83,7 @@ export function useServiceImport({ onStored }) {
     storedRequest.catch(() => {});
     await nextPaint();
     const parsed = readImportFile({ name: file.name, bytes });
-    setProgress('Comparing with your journal...');
     const stored = await storedRequest;
-    await nextPaint();
     return { fileName: file.name, parsed, basis, plan: planImport({ parsed, stored, mode: 'append' }) };
   };
 
