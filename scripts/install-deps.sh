@@ -31,6 +31,8 @@ packages=(
   appstream
   lintian
   man-db
+  # Two synchronised journals in the end-to-end test of using one journal on two computers.
+  syncthing
 )
 
 # The page: Chromium and an emoji font for its end-to-end tests; Node.js and npm unless some
