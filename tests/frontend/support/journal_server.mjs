@@ -18,7 +18,7 @@ function requiredEnv(name) {
 export const PAGE_DIR = requiredEnv('QUILLORA_PAGE_DIR');
 export const SERVER = requiredEnv('QUILLORA_SERVER');
 
-function freePort() {
+export function freePort() {
   return new Promise((resolve, reject) => {
     const probe = createServer();
     probe.once('error', reject);
