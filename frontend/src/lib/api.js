@@ -61,6 +61,22 @@ export function importLogs(logs) {
   return postJson(JOURNAL_PATHS.logs, { action: 'import', logs });
 }
 
+// The stream of changes made to the data folder by anything but the data server itself
+// (another computer's sync, an editor): a `change` event names the parts to read again.
+export function openJournalEvents() {
+  return new EventSource('/api/events');
+}
+
+// The conflict copies beside the tables and logs: { tables, logs }.
+export function listConflicts() {
+  return fetch('/api/conflicts');
+}
+
+// Moves the named conflict copies (paths in the data folder) into its "sync-conflicts" folder.
+export function settleConflicts(files) {
+  return postJson('/api/conflicts/settle', { files });
+}
+
 // Copies the tables and logs into a new snapshot; the answer names it.
 export function takeSnapshot() {
   return postJson('/api/snapshots', {});

@@ -209,6 +209,17 @@ export function parseNotesFromLog(logContent) {
   return notes === NO_NOTES ? '' : notes;
 }
 
+// The log with its notes replaced and every byte around them kept ("(none)" for no notes, as
+// the template writes them); a log without a Notes section gets one before its Reaction
+// section, or after all it holds.
+export function withNotes(logContent, notes) {
+  const log = logContent ?? '';
+  const { notesStart, notesEnd } = logParts(log);
+  const text = notes === '' ? NO_NOTES : notes;
+  if (notesStart !== null) return log.slice(0, notesStart) + text + log.slice(notesEnd);
+  return `${log.slice(0, notesEnd)}\n\n## Notes\n${text}${log.slice(notesEnd)}`;
+}
+
 // The reaction of a log: the text after its closing "## Reaction" heading, or null when the
 // log (or that section) is missing.
 export function parseReactionFromLog(logContent) {
