@@ -7,6 +7,7 @@ import { FirstScreenMark } from './FirstScreenMark.jsx';
 import { LoadingScreen } from './LoadingScreen.jsx';
 import { createSetupCompletion } from './setupCompletion.js';
 import { UnreachableScreen } from './UnreachableScreen.jsx';
+import { useJournalSync } from './useJournalSync.js';
 import { useSettingsMirror } from './useSettingsMirror.js';
 import { useStartupLoad } from './useStartupLoad.js';
 import { useToasts } from './useToasts.js';
@@ -27,6 +28,9 @@ export function App({ startupAnswers }) {
   const [dataLoaded, setDataLoaded] = useState(false);
   // Whether an empty journal is shown as the samples (see shownJournal): until a folder is set up.
   const [samplesAllowed, setSamplesAllowed] = useState(true);
+  // Counts the reads of the settings file after another program changed it, for pages that read
+  // settings of their own (the yearly goal).
+  const [settingsRead, setSettingsRead] = useState(0);
   const { toasts, addToast, removeToast } = useToasts();
 
   const setters = {
@@ -44,7 +48,16 @@ export function App({ startupAnswers }) {
     setSamplesAllowed,
   };
   const { unreachable, retry } = useStartupLoad(setters, startupAnswers);
-  const flushSettings = useSettingsMirror({ logs, anthropicKey, tmdbKey, geminiKey, aiProvider, dataPath, dataLoaded });
+  const { flush: flushSettings, takeFromFile } = useSettingsMirror({
+    logs,
+    anthropicKey,
+    tmdbKey,
+    geminiKey,
+    aiProvider,
+    dataPath,
+    dataLoaded,
+  });
+  const { conflicts, reloadConflicts } = useJournalSync({ ...setters, setSettingsRead, takeFromFile });
 
   const context = useMemo(
     () => ({
@@ -70,6 +83,9 @@ export function App({ startupAnswers }) {
       setSamplesAllowed,
       addToast,
       flushSettings,
+      settingsRead,
+      conflicts,
+      reloadConflicts,
     }),
     [
       books,
@@ -84,6 +100,9 @@ export function App({ startupAnswers }) {
       samplesAllowed,
       addToast,
       flushSettings,
+      settingsRead,
+      conflicts,
+      reloadConflicts,
     ],
   );
 

@@ -1,6 +1,7 @@
 import { createContext, useContext } from 'react';
 
-// The journal, logs, keys, provider, user and addToast, shared by every page.
+// The journal, logs, keys, provider, user, addToast and the conflict copies waiting to be
+// merged, shared by every page.
 export const AppContext = createContext(null);
 
 export function useApp() {

@@ -1,6 +1,7 @@
 import { useState } from 'react';
 import { ToastColumn } from '../components/Toast.jsx';
 import { EntryRequestContext, useEntryRequestState } from './entryRequest.js';
+import { MergeBanner } from './merge/MergeBanner.jsx';
 import { pageComponent } from './navigation.js';
 import { PageSwitchContext } from './pageSwitch.js';
 import { ShortcutsPanel } from './ShortcutsPanel.jsx';
@@ -8,7 +9,8 @@ import { Sidebar } from './Sidebar.jsx';
 import { useShortcuts } from './useShortcuts.js';
 
 // Sidebar, the current page (created anew on every switch, able to show another page, and told
-// which entry another page asked to open) and the toast column.
+// which entry another page asked to open) under the banner of a merge waiting, and the toast
+// column.
 export function AppFrame({ toasts, removeToast, status }) {
   const [page, setPage] = useState('books');
   const entryRequest = useEntryRequestState(setPage);
@@ -18,6 +20,7 @@ export function AppFrame({ toasts, removeToast, status }) {
     <div className="app">
       <Sidebar page={page} onNavigate={setPage} status={status} />
       <main className="main">
+        <MergeBanner />
         <PageSwitchContext.Provider value={setPage}>
           <EntryRequestContext.Provider value={entryRequest}>
             <Page key={page} />

@@ -1,5 +1,6 @@
-import { useEffect, useRef } from 'react';
-import { save, saveText, STORAGE } from '../lib/storage.js';
+import { useCallback, useEffect, useRef } from 'react';
+import { heldAfter } from '../lib/keySettings.js';
+import { load, save, saveText, STORAGE } from '../lib/storage.js';
 import { useSettingsSender } from './useSettingsSender.js';
 
 // The settings kept both in web storage and in the data server's settings file.
@@ -22,10 +23,19 @@ function changedSettings(before, settings) {
   return changed.length > 0 ? Object.fromEntries(changed) : null;
 }
 
+// The mirrored settings a settings file holds; one without a provider leaves the page's.
+function mirroredFromFile(config) {
+  const stored = MIRRORED.map(({ name }) => [name, config[name] ?? '']);
+  return Object.fromEntries(stored.filter(([name, value]) => value !== '' || name !== 'AI_PROVIDER'));
+}
+
 // Keeps web storage in step with the logs, keys and provider on every change, and the data
 // server's settings file with the keys and provider: all of them when the start-up load ends
 // and when the data folder changes, then what changed once typing pauses. Returns `flush`,
-// which sends a waiting change at once (a field that loses focus calls it).
+// which sends a waiting change at once (a field that loses focus calls it), and
+// `takeFromFile(config)`, for a settings file another program changed: the mirrored settings
+// that differ from what the page last sent or read, which the page then shows without sending
+// them back (a value being typed and not yet sent is kept where the file did not change it).
 export function useSettingsMirror({ logs, anthropicKey, tmdbKey, geminiKey, aiProvider, dataPath, dataLoaded }) {
   const settings = {
     ANTHROPIC_API_KEY: anthropicKey,
@@ -54,5 +64,16 @@ export function useSettingsMirror({ logs, anthropicKey, tmdbKey, geminiKey, aiPr
     if (changed) schedule(changed);
   }, values);
 
-  return flush;
+  const takeFromFile = useCallback((config) => {
+    if (!handedOver.current) return {};
+    const changed = changedSettings(handedOver.current, mirroredFromFile(config)) ?? {};
+    handedOver.current = { ...handedOver.current, ...changed };
+    // A key the file holds now is one it held, so that start-up never brings it back from web
+    // storage once it is cleared there.
+    const held = Object.fromEntries(Object.entries(changed).filter(([, value]) => value !== ''));
+    save(STORAGE.keysInSettingsFile, heldAfter(load(STORAGE.keysInSettingsFile, []), held));
+    return changed;
+  }, []);
+
+  return { flush, takeFromFile };
 }

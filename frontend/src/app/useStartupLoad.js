@@ -4,14 +4,9 @@ import { JOURNAL_PARTS, readJournal } from '../lib/journal.js';
 import { keysFromSettingsFile } from '../lib/keySettings.js';
 import { load as loadStored, STORAGE } from '../lib/storage.js';
 import { showJournal } from './journalLoader.js';
+import { showSettings } from './storedSettings.js';
 
 export const STARTUP_PARTS = [...JOURNAL_PARTS, 'config'];
-
-const KEY_SETTERS = {
-  ANTHROPIC_API_KEY: 'setAnthropicKey',
-  GEMINI_API_KEY: 'setGeminiKey',
-  TMDB_API_KEY: 'setTmdbKey',
-};
 
 // Stored keys replace those from web storage as keysFromSettingsFile says; a non-empty stored
 // provider replaces the one from web storage; a stored user name means onboarded.
@@ -20,8 +15,7 @@ function applySettings(config, state) {
     state.setOnboarded(false);
     return;
   }
-  const keys = keysFromSettingsFile(config, loadStored(STORAGE.keysInSettingsFile, []));
-  for (const [name, value] of Object.entries(keys)) state[KEY_SETTERS[name]](value);
+  showSettings(keysFromSettingsFile(config, loadStored(STORAGE.keysInSettingsFile, [])), state);
   if (config.AI_PROVIDER) state.setAiProvider(config.AI_PROVIDER);
   if (!config.USER_NAME) {
     state.setOnboarded(false);

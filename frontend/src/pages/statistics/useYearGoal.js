@@ -4,10 +4,11 @@ import { readJson, refusalText, requestJournal, saveSettings } from '../../lib/a
 
 const NO_GOAL = { book: '', movie: '' };
 
-// The settings file's goal for `year` as texts ({ book, movie }, '' for none): a goal set for
-// another year is no goal for this one. `save(goal)` stores it with the year it belongs to.
+// The settings file's goal for `year` as texts ({ book, movie }, '' for none), read again when
+// another program changed the file: a goal set for another year is no goal for this one.
+// `save(goal)` stores it with the year it belongs to.
 export function useYearGoal(year) {
-  const { addToast } = useApp();
+  const { addToast, settingsRead } = useApp();
   const [goal, setGoal] = useState(NO_GOAL);
 
   useEffect(() => {
@@ -15,8 +16,9 @@ export function useYearGoal(year) {
     const load = async () => {
       try {
         const config = await readJson((await requestJournal(['config'])).config);
-        if (!current || !config || config.GOAL_YEAR !== String(year)) return;
-        setGoal({ book: config.BOOK_GOAL ?? '', movie: config.MOVIE_GOAL ?? '' });
+        if (!current || !config) return;
+        const ofYear = config.GOAL_YEAR === String(year);
+        setGoal(ofYear ? { book: config.BOOK_GOAL ?? '', movie: config.MOVIE_GOAL ?? '' } : NO_GOAL);
       } catch (error) {
         console.error('Failed to read the yearly goal:', error);
       }
@@ -25,7 +27,7 @@ export function useYearGoal(year) {
     return () => {
       current = false;
     };
-  }, [year]);
+  }, [year, settingsRead]);
 
   const save = async (wanted) => {
     let failure;

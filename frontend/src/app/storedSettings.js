@@ -1,0 +1,26 @@
+// Settings read from the data server's settings file, shown in the shared state.
+import { readJson, requestJournal } from '../lib/api.js';
+
+const SETTING_SETTERS = {
+  ANTHROPIC_API_KEY: 'setAnthropicKey',
+  GEMINI_API_KEY: 'setGeminiKey',
+  TMDB_API_KEY: 'setTmdbKey',
+  AI_PROVIDER: 'setAiProvider',
+};
+
+// Shows the keys and provider among `settings` (by name).
+export function showSettings(settings, state) {
+  for (const [name, value] of Object.entries(settings)) state[SETTING_SETTERS[name]](value);
+}
+
+// Reads the settings file again after another program changed it and shows what changed: the
+// keys and provider that `takeFromFile` (useSettingsMirror's) passes, a stored user name, and,
+// through the `settingsRead` count, what pages read for themselves, such as the yearly goal.
+// The data folder stays the one this computer uses. Rejects when the request gets no answer.
+export async function reloadSettings(state) {
+  const config = await readJson((await requestJournal(['config'])).config);
+  if (!config) return;
+  showSettings(state.takeFromFile(config), state);
+  if (config.USER_NAME) state.setUserName(config.USER_NAME);
+  state.setSettingsRead((count) => count + 1);
+}
