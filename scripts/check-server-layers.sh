@@ -11,6 +11,7 @@ layers=(
     "paths"          # where things are: platform folders, data directory, server state
     "settings relay" # the settings routes and the AI relay
     "transfer"       # snapshots, the zip export and the move of the data folder
+    "sync"           # the data folder watched, its changes streamed, conflict copies settled
     "http"           # everything HTTP
     "app"            # start-up and the command line
 )

@@ -11,7 +11,7 @@ using testing::write_file;
 
 scratch_router::scratch_router()
     : relay_(io_.get_executor(), relay_settings{}), covers_(io_.get_executor(), relay_settings{}),
-      router_(state_, relay_, covers_) {
+      sync_(io_.get_executor()), router_(state_, relay_, covers_, sync_) {
     const fs::path home = root() / "home";
     fs::create_directories(home);
     ::setenv("HOME", home.c_str(), 1);

@@ -43,6 +43,7 @@ private:
     boost::asio::io_context io_;
     ai_relay relay_;
     cover_downloads covers_;
+    journal_sync sync_;
     request_router router_;
 };
 

@@ -10,6 +10,7 @@
 #include "relay/ai_relay.hpp"
 #include "relay/cover_download.hpp"
 #include "store/temporary_files.hpp"
+#include "sync/journal_sync.hpp"
 
 #include <boost/asio/io_context.hpp>
 #include <cstdio>
@@ -94,7 +95,9 @@ int run_server(int argc, const char* const argv[]) {
         const relay_settings outside = relay_settings::from_environment();
         ai_relay relay(io.get_executor(), outside);
         cover_downloads covers(io.get_executor(), outside);
-        request_router router(state, relay, covers);
+        journal_sync sync(io.get_executor());
+        sync.follow(state.data_dir);
+        request_router router(state, relay, covers, sync);
         listener server(io, state.port, router);
         server.start();
         io.run();

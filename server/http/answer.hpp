@@ -29,7 +29,10 @@ struct no_answer {
 // The request is a POST to an API route; its body must be read before it can be handled.
 struct needs_body {};
 
-using outcome = std::variant<answer, no_answer, needs_body>;
+// The request opens a stream of change events (GET /api/events): the connection stays open.
+struct open_stream {};
+
+using outcome = std::variant<answer, no_answer, needs_body, open_stream>;
 
 // The step that closes every header block: the one cross-origin header naming `origin`.
 template <class Body> void end_headers(http::response<Body>& response, std::string_view origin) {

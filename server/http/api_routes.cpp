@@ -4,6 +4,8 @@
 #include "settings/settings_routes.hpp"
 #include "store/log_store.hpp"
 #include "store/table_store.hpp"
+#include "sync/conflict_list.hpp"
+#include "sync/conflict_settle.hpp"
 #include "transfer/data_folder_routes.hpp"
 #include "transfer/export_route.hpp"
 #include "transfer/snapshot_routes.hpp"
@@ -87,18 +89,19 @@ Handler find_route(const std::array<std::pair<std::string_view, Handler>, N>& ro
 } // namespace
 
 get_handler find_get_route(std::string_view target) {
-    static constexpr std::array<std::pair<std::string_view, get_handler>, 5> routes{{
+    static constexpr std::array<std::pair<std::string_view, get_handler>, 6> routes{{
         {"/api/books", &get_table<books_table>},
         {"/api/movies", &get_table<movies_table>},
         {"/api/config", &get_config},
         {"/api/logs", &get_logs},
         {"/api/snapshots", &get_snapshot_list},
+        {"/api/conflicts", &get_conflicts},
     }};
     return find_route(routes, target);
 }
 
 post_handler find_post_route(std::string_view target) {
-    static constexpr std::array<std::pair<std::string_view, post_handler>, 9> routes{{
+    static constexpr std::array<std::pair<std::string_view, post_handler>, 10> routes{{
         {"/api/books", &post_table<books_table>},
         {"/api/movies", &post_table<movies_table>},
         {"/api/logs", &post_log},
@@ -108,6 +111,7 @@ post_handler find_post_route(std::string_view target) {
         {"/api/snapshots/restore", &post_restore},
         {"/api/data-folder/inspect", &post_inspect},
         {"/api/data-folder/switch", &post_switch},
+        {"/api/conflicts/settle", &post_settle_conflicts},
     }};
     return find_route(routes, target);
 }

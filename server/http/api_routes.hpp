@@ -33,6 +33,8 @@ struct download_route {
 // downloads' (see cover_downloads).
 inline constexpr std::string_view relay_route = "/api/messages";
 inline constexpr std::string_view covers_route = "/api/covers";
+// The route of the change events' stream (see event_stream).
+inline constexpr std::string_view events_route = "/api/events";
 
 // The handler for a target compared exactly as received, or nullptr.
 get_handler find_get_route(std::string_view target);

@@ -97,6 +97,9 @@ outcome request_router::on_header(const request_header& request) {
     case http::verb::options:
         return options_answer(origin);
     case http::verb::get:
+        if (request.target() == events_route) {
+            return open_stream{};
+        }
         return answer_get(request, state_);
     case http::verb::head:
         return serve_file(request, state_.web_root, origin, true);
@@ -165,6 +168,9 @@ void request_router::on_body(const request_header& request, std::string_view bod
     } catch (const std::exception& error) {
         done(api_answer(json{{"error", error.what()}}, false));
     }
+    // The watches follow the data folder when a setup or a switch changed it, even one that
+    // failed part way.
+    sync_.follow(state_.data_dir);
 }
 
 } // namespace quillora

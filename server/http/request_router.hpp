@@ -5,6 +5,7 @@
 #include "paths/server_state.hpp"
 #include "relay/ai_relay.hpp"
 #include "relay/cover_download.hpp"
+#include "sync/journal_sync.hpp"
 
 #include <functional>
 #include <string_view>
@@ -13,8 +14,9 @@ namespace quillora {
 
 class request_router {
 public:
-    request_router(server_state& state, ai_relay& relay, cover_downloads& covers)
-        : state_(state), relay_(relay), covers_(covers) {}
+    request_router(server_state& state, ai_relay& relay, cover_downloads& covers,
+                   journal_sync& sync)
+        : state_(state), relay_(relay), covers_(covers), sync_(sync) {}
 
     // Decides on a request whose header has arrived. POSTs to API routes need their body
     // first; every other request is answered (or dropped) from the header alone.
@@ -28,10 +30,14 @@ public:
 
     std::string origin() const { return state_.origin(); }
 
+    // The changes an event stream passes on.
+    change_feed& changes() { return sync_.changes(); }
+
 private:
     server_state& state_;
     ai_relay& relay_;
     cover_downloads& covers_;
+    journal_sync& sync_;
 };
 
 } // namespace quillora

@@ -1,5 +1,6 @@
 #include "http/session.hpp"
 
+#include "http/event_stream.hpp"
 #include "http/limits.hpp"
 #include "http/request_log.hpp"
 
@@ -72,6 +73,8 @@ void session::on_body(beast::error_code ec) {
 void session::take(outcome result) {
     if (auto* reply = std::get_if<answer>(&result)) {
         write(std::move(*reply));
+    } else if (std::holds_alternative<open_stream>(result)) {
+        stream_events();
     } else if (const auto* dropped = std::get_if<no_answer>(&result)) {
         log_failure(client_, "no answer: " + dropped->reason);
         close();
@@ -89,6 +92,14 @@ void session::take(outcome result) {
             socket_, buffer_, *body_parser_,
             [self = shared_from_this()](beast::error_code ec, std::size_t) { self->on_body(ec); });
     }
+}
+
+// The connection becomes an event stream of its own, with no time limit: the request's is
+// over, and the stream notices a client gone by its keep-alive writes.
+void session::stream_events() {
+    log_request(client_, request_line(), static_cast<unsigned>(http::status::ok));
+    deadline_.cancel();
+    std::make_shared<event_stream>(std::move(socket_))->start(router_.changes(), router_.origin());
 }
 
 void session::on_read_error(beast::error_code ec) {

@@ -26,6 +26,7 @@ private:
     void on_body(boost::beast::error_code ec);
     void on_read_error(boost::beast::error_code ec);
     void take(outcome result);
+    void stream_events();
     void write(answer reply);
     void drain();
     void discard_rest();

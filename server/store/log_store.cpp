@@ -1,5 +1,6 @@
 #include "store/log_store.hpp"
 
+#include "store/conflict_copies.hpp"
 #include "store/file_batch.hpp"
 #include "store/file_io.hpp"
 #include "text/json_text.hpp"
@@ -62,14 +63,13 @@ std::string member_name(const fs::path& file, const fs::path& logs_root) {
     return name;
 }
 
-// The log's text, read only where it really lies inside the logs folder.
-std::string read_log(const fs::path& file, const fs::path& real_logs_root) {
+} // namespace
+
+std::string read_log_text(const fs::path& file, const fs::path& real_logs_root) {
     std::string text = read_whole_file_inside(file, real_logs_root, log_size_limit);
     require_utf8(text, file.string());
-    return text;
+    return with_lf_line_ends(std::move(text));
 }
-
-} // namespace
 
 log_folder::log_folder(const fs::path& data_dir)
     : data_dir_(data_dir), real_root_(fs::weakly_canonical(data_dir / "logs")) {}
@@ -181,7 +181,8 @@ std::vector<std::string> append_all_logs_json(std::string& out, const fs::path& 
                                           ec);
     for (; !ec && walk != fs::recursive_directory_iterator(); walk.increment(ec)) {
         const fs::path& file = walk->path();
-        if (!file.filename().string().ends_with(".md")) {
+        const std::string file_name = file.filename().string();
+        if (!file_name.ends_with(".md") || is_conflict_copy_name(file_name)) {
             continue;
         }
         // One log that can't be listed costs that log alone, never the others.
@@ -189,7 +190,7 @@ std::vector<std::string> append_all_logs_json(std::string& out, const fs::path& 
         std::string text;
         try {
             name = member_name(file, logs_root);
-            text = read_log(file, real_root);
+            text = read_log_text(file, real_root);
         } catch (const std::runtime_error& error) {
             left_out.emplace_back(error.what());
             continue;
@@ -198,7 +199,7 @@ std::vector<std::string> append_all_logs_json(std::string& out, const fs::path& 
         first = false;
         sink.string(name);
         sink.raw(": ");
-        sink.string(with_lf_line_ends(std::move(text)));
+        sink.string(text);
     }
     if (ec) {
         throw cannot_list(logs_root, ec);

@@ -48,8 +48,15 @@ void save_log(const std::filesystem::path& data_dir, const nlohmann::ordered_jso
 // flush rather than one each. Throws std::runtime_error naming the item or path at fault.
 std::size_t save_logs(const std::filesystem::path& data_dir, const nlohmann::ordered_json& body);
 
+// The text of the log `file`, line ends unified to LF, read only where it really lies inside
+// the logs folder `real_logs_root` (links resolved). Throws std::runtime_error naming the file
+// when it leads elsewhere, is no regular file, is larger than log_size_limit or is not UTF-8.
+std::string read_log_text(const std::filesystem::path& file,
+                          const std::filesystem::path& real_logs_root);
+
 // Appends a JSON object mapping each `.md` file's path relative to the data directory to
-// its text with line ends unified to LF. A log that can't be listed is left out: one whose
+// its text with line ends unified to LF; a sync tool's conflict copies (conflict_copies) are
+// no logs of their own. A log that can't be listed is left out: one whose
 // links lead out of the logs folder, that is no regular file, is larger than
 // log_size_limit, or whose name or text is not UTF-8. Returns why each was left out, each
 // text naming the file. Throws when the logs folder can't be listed.

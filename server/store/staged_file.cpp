@@ -53,23 +53,6 @@ std::pair<fs::path, mode_t> place_and_mode(const fs::path& link_or_target,
     return {target, exists ? existing.st_mode & 07777 : default_file_mode()};
 }
 
-// Renames `from` to `to` unless an entry bears that name. A file system without such a
-// rename (some network ones) gets a check before a plain rename instead.
-int rename_unless_taken(const char* from, const char* to) {
-    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) {
-        return 0;
-    }
-    if (errno != EINVAL) {
-        return -1;
-    }
-    struct stat existing;
-    if (::lstat(to, &existing) == 0) {
-        errno = EEXIST;
-        return -1;
-    }
-    return ::rename(from, to);
-}
-
 } // namespace
 
 staged_file::staged_file(const fs::path& link_or_target, std::optional<fs::perms> mode) {
@@ -81,17 +64,20 @@ staged_file::staged_file(const fs::path& link_or_target, std::optional<fs::perms
     if (fd_ < 0) {
         fail("cannot create a temporary file for", target_, errno);
     }
-    if (::fchmod(fd_, final_mode) != 0) {
+    struct stat created;
+    if (::fchmod(fd_, final_mode) != 0 || ::fstat(fd_, &created) != 0) {
         const int error = errno;
         ::close(fd_);
         ::unlink(temporary_.c_str());
-        fail("cannot set permissions of", temporary_, error);
+        fail("cannot prepare", temporary_, error);
     }
+    identity_ = {created.st_dev, created.st_ino};
 }
 
 staged_file::staged_file(staged_file&& other) noexcept
     : target_(std::move(other.target_)), temporary_(std::move(other.temporary_)),
-      fd_(std::exchange(other.fd_, -1)), in_place_(std::exchange(other.in_place_, true)) {}
+      fd_(std::exchange(other.fd_, -1)), identity_(other.identity_),
+      in_place_(std::exchange(other.in_place_, true)) {}
 
 staged_file::~staged_file() {
     if (fd_ >= 0) {
@@ -134,6 +120,24 @@ void staged_file::put_in_place(bool replace) {
         fail(replace ? "cannot replace" : "cannot create", target_, errno);
     }
     in_place_ = true;
+    own_writes::record_placed(target_, identity_);
+}
+
+// A file system without a rename that never replaces (some network ones) gets a check before
+// a plain rename instead.
+int rename_unless_taken(const char* from, const char* to) {
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL) {
+        return -1;
+    }
+    struct stat existing;
+    if (::lstat(to, &existing) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(from, to);
 }
 
 void sync_folder(const fs::path& folder) {

@@ -4,6 +4,8 @@
 // of temporary_files and is removed at the next start.
 #pragma once
 
+#include "store/own_writes.hpp"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -34,15 +36,21 @@ public:
     void flush();
     void close();
     // Renames the temporary file to the target: over an existing file when `replace`, else
-    // only where nothing bears the target's name yet. The folder is not flushed.
+    // only where nothing bears the target's name yet, and records it as the server's own
+    // (own_writes). The folder is not flushed.
     void put_in_place(bool replace);
 
 private:
     std::filesystem::path target_;
     std::string temporary_;
     int fd_ = -1;
+    own_writes::file_identity identity_{};
     bool in_place_ = false;
 };
+
+// Renames `from` to `to` unless an entry bears that name (then fails with EEXIST), as
+// rename(2) does otherwise: 0, or -1 with errno set.
+int rename_unless_taken(const char* from, const char* to);
 
 // Flushes a folder's entries (a rename, a new or removed file) to disk; the empty path is the
 // working folder. A folder that can't be opened is left as it is: the files in it were
