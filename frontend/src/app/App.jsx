@@ -57,7 +57,7 @@ export function App({ startupAnswers }) {
     dataPath,
     dataLoaded,
   });
-  const { conflicts, reloadConflicts } = useJournalSync({ ...setters, setSettingsRead, takeFromFile });
+  const { conflicts, reloadConflicts } = useJournalSync({ ...setters, setSettingsRead, takeFromFile }, dataPath);
 
   const context = useMemo(
     () => ({

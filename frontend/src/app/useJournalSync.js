@@ -35,10 +35,11 @@ async function reloadParts(parts, state, reloadConflicts) {
 // only the parts it names, replacing the shared lists and settings while dialogs and scroll
 // positions stay as they are. Once a lost stream is back (EventSource reconnects by itself),
 // everything is read again, as changes may have gone unheard. A server without the stream
-// changes nothing. Also holds the conflict copies (GET /api/conflicts), read at start and on
-// each change of them; `reloadConflicts` reads them again. `state`: the shared state's setters
-// with useSettingsMirror's takeFromFile.
-export function useJournalSync(state) {
+// changes nothing. Also holds the conflict copies (GET /api/conflicts), read at start, in each
+// data folder the page is switched to (`dataPath`) and on each change of them;
+// `reloadConflicts` reads them again. `state`: the shared state's setters with
+// useSettingsMirror's takeFromFile.
+export function useJournalSync(state, dataPath) {
   const [conflicts, setConflicts] = useState(NO_CONFLICTS);
   const latestState = useRef(state);
   latestState.current = state;
@@ -49,6 +50,9 @@ export function useJournalSync(state) {
 
   useEffect(() => {
     reloadConflicts().catch((error) => console.error('Failed to read the conflict copies:', error));
+  }, [reloadConflicts, dataPath]);
+
+  useEffect(() => {
     const events = openJournalEvents();
     let reloads = Promise.resolve();
     // One reload at a time, so that an older answer never replaces a newer one.
