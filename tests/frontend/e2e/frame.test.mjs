@@ -48,7 +48,7 @@ test('empty tables show the sample journal without writing it to the data server
 
     assert.equal(server.readData('books.csv'), BOOK_HEADER);
     assert.equal(server.readData('movies.csv'), MOVIE_HEADER);
-    assert.deepEqual(readdirSync(server.dataDir).sort(), ['.env', 'books.csv', 'movies.csv']);
+    assert.deepEqual(readdirSync(server.dataDir).sort(), ['.env', '.stignore', 'books.csv', 'movies.csv']);
     assert.deepEqual(
       consoleLines.filter((line) => !line.includes('favicon') && !line.includes('404')),
       [],
