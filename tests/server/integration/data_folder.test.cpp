@@ -109,7 +109,8 @@ TEST(DataFolder, CopyAndMoveBringEveryFileByteForByteAndSwitch) {
 
         const http_reply reply = switch_to(server, "~/moved/journal", mode);
         EXPECT_EQ(reply.status, 200) << reply.body;
-        EXPECT_EQ(json::parse(reply.body), switched("~/moved/journal", old, file_count));
+        // The sync tool's ignore file the server wrote at start goes too.
+        EXPECT_EQ(json::parse(reply.body), switched("~/moved/journal", old, file_count + 1));
 
         EXPECT_EQ(without_settings(snapshot(target)), without_settings(old_files)) << mode;
         EXPECT_EQ(read_file(target / ".env"),

@@ -110,7 +110,7 @@ TEST(Durability, TableSurvivesKillsAtRandomMomentsOfItsRewrites) {
     std::size_t temporary_files = 0;
     for (const auto& entry : fs::directory_iterator(data_dir)) {
         const std::string name = entry.path().filename().string();
-        if (name != "books.csv") {
+        if (name != "books.csv" && name != ".stignore") {
             EXPECT_TRUE(is_temporary_name(name)) << name;
             ++temporary_files;
         }
@@ -124,7 +124,7 @@ TEST(Durability, TableSurvivesKillsAtRandomMomentsOfItsRewrites) {
     const http_reply reply = get(server.port(), "/api/books");
     EXPECT_EQ(reply.status, 200);
     EXPECT_EQ(std::count(reply.body.begin(), reply.body.end(), '{'), initial_rows + added);
-    EXPECT_EQ(snapshot(data_dir).size(), 1u);
+    EXPECT_EQ(snapshot(data_dir).size(), 2u); // books.csv and the sync tool's ignore file
 }
 
 } // namespace

@@ -228,7 +228,9 @@ TEST(OddFiles, LeftoverTemporaryFilesAreRemovedAtStartAndLookAlikesKept) {
         write_file(bootstrap_file_in(home).parent_path() / support_leftover, "partial");
     };
     server_process server(options);
-    EXPECT_EQ(snapshot(data), expected);
+    auto with_sync_ignore_file = expected;
+    with_sync_ignore_file[".stignore"] = sync_ignore_text;
+    EXPECT_EQ(snapshot(data), with_sync_ignore_file);
     EXPECT_FALSE(fs::exists(bootstrap_file_in(server.home()).parent_path() / support_leftover));
 }
 

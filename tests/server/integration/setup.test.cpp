@@ -67,7 +67,8 @@ TEST(Setup, WithoutADataPathOnlyTheNameIsStored) {
         EXPECT_EQ(config["USER_NAME"], test.user_name) << test.body;
         // No directory was named: no tables, no logs folder, no bootstrap file.
         EXPECT_EQ(snapshot(server.data_dir()),
-                  (std::map<std::string, std::string>{{".env", test.env_after}}))
+                  (std::map<std::string, std::string>{{".env", test.env_after},
+                                                      {".stignore", sync_ignore_text}}))
             << test.body;
         EXPECT_FALSE(fs::exists(bootstrap_file_in(server.home()))) << test.body;
     }

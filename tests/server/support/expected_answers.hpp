@@ -14,6 +14,11 @@ inline const std::string books_header =
 inline const std::string movies_header =
     "title,director,year,my_rating,date_watched,recommended_by,id,summary_path\r\n";
 
+// The sync tool's ignore file the server writes into a data folder that has none.
+inline const std::string sync_ignore_text =
+    "// Quillora: temporary files of a write in progress are never synchronised.\n"
+    "(?d).*.quillora-tmp-*\n";
+
 // The answer of every request that changed data.
 inline const std::string success = R"({"success": true})";
 
