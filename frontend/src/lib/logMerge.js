@@ -32,7 +32,7 @@ export function combineLogs(current, other) {
 
 // The text a choice makes of a log: `current` is this computer's text (null when it has none),
 // `content` the copy's.
-export function chosenLog(current, content, choice) {
+function chosenLog(current, content, choice) {
   if (choice === 'other') return content;
   if (choice === 'combined') return combineLogs(current, content);
   return current;
