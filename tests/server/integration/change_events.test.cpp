@@ -8,6 +8,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 namespace quillora::testing {
 namespace {
@@ -159,6 +160,13 @@ TEST_F(ChangeEvents, FoldersThatComeLaterAreWatched) {
     expect_one_change(events, parts({"logs"}), "a folder of logs moved in");
     write_as_sync_tool(data / "logs/films/e.md", "e");
     expect_one_change(events, parts({"logs"}), "a log in the folder moved in");
+}
+
+TEST_F(ChangeEvents, StreamOutlastsTheRequestTimeLimit) {
+    event_stream_client events(server.port());
+    std::this_thread::sleep_for(6s); // past the 5 s a request may take
+    write_as_sync_tool(data / "books.csv", books_header);
+    EXPECT_EQ(events.next_change(arrival_time), parts({"books"}));
 }
 
 TEST_F(ChangeEvents, EveryOpenStreamGetsEachChange) {
