@@ -63,8 +63,9 @@ void folder_watcher::watch(const fs::path& data_dir) {
     pending_ = 0;
     root_ = fs::canonical(data_dir);
     add_watch(root_, watched_place::top);
+    // logs/ may lead elsewhere through a link, e.g. to a folder another tool syncs.
     if (std::error_code ec; fs::is_directory(root_ / "logs", ec)) {
-        watch_tree(root_ / "logs");
+        watch_tree(fs::canonical(root_ / "logs"));
     }
 }
 

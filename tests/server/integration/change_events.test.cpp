@@ -169,6 +169,19 @@ TEST_F(ChangeEvents, StreamOutlastsTheRequestTimeLimit) {
     EXPECT_EQ(events.next_change(arrival_time), parts({"books"}));
 }
 
+TEST(ChangeEventsThroughALink, LogsFolderLeadingElsewhereIsWatched) {
+    temporary_folder data;
+    temporary_folder elsewhere;
+    fs::create_directories(elsewhere.path() / "books");
+    fs::create_directory_symlink(elsewhere.path(), data.path() / "logs");
+    server_options options;
+    options.data_dir = data.path();
+    server_process server(options);
+    event_stream_client events(server.port());
+    write_as_sync_tool(elsewhere.path() / "books/dune.md", "# Dune");
+    EXPECT_EQ(events.next_change(arrival_time), parts({"logs"}));
+}
+
 TEST_F(ChangeEvents, EveryOpenStreamGetsEachChange) {
     event_stream_client first(server.port());
     event_stream_client second(server.port());
