@@ -2,6 +2,7 @@
 // nothing either side holds is lost, and an entry changed on both sides becomes a choice
 // between the two, the newer side picked until the user picks another.
 import { isCopyNewer } from './conflictCopies.js';
+import { firstFreeId } from './goodreads.js';
 
 // A cell as text, so that a rating read as 4 and one written "4" compare equal, and a column one
 // side lacks counts as an empty cell.
@@ -24,18 +25,42 @@ function rowSignature(row) {
   return JSON.stringify(filled);
 }
 
+const matchText = (value) => cellText(value).trim().toLowerCase();
+
+// Whether two rows of one id are one entry changed, not two entries that each computer gave the
+// next free id while apart: one entry keeps its title or its creator through an edit.
+function isSameEntry(stored, copy) {
+  const creator = (row) => row.author ?? row.director;
+  return matchText(stored.title) === matchText(copy.title) || matchText(creator(stored)) === matchText(creator(copy));
+}
+
+// The copy's rows to add, each under an id no other row of the merged table has: a row whose id
+// is taken gets the table's next free one.
+function withFreeIds(rows, added) {
+  const taken = new Set(rows.map(idOf));
+  const kept = [...rows];
+  return added.map((row) => {
+    const id = idOf(row);
+    const own = id === '' || !taken.has(id) ? row : { ...row, id: String(firstFreeId(kept)) };
+    taken.add(idOf(own));
+    kept.push(own);
+    return own;
+  });
+}
+
 // The merged table as items in order: `{ row }` for a row kept as it is (`added` when only the
 // copy had it), or `{ choice: { id, stored, copy, fields, newest } }` where the first row of an
 // id here and the copy's first row of that id differ (`fields` names the differences, `newest`
 // is 'copy' or 'stored'). Stored rows keep their order; the copy's other rows follow in
-// theirs, each unless a stored row is the same. Rows without an id are matched by content only.
+// theirs, each unless a stored row is the same, under an id of their own. Rows without an id
+// are matched by content only.
 export function planRowMerge(stored, copy, { copyIsNewer }) {
   const copyById = new Map();
   for (const row of copy) if (idOf(row) !== '' && !copyById.has(idOf(row))) copyById.set(idOf(row), row);
   const paired = new Set();
   const items = stored.map((row) => {
     const other = copyById.get(idOf(row));
-    if (idOf(row) === '' || !other || paired.has(other)) return { row };
+    if (idOf(row) === '' || !other || paired.has(other) || !isSameEntry(row, other)) return { row };
     paired.add(other);
     const fields = differingFields(row, other);
     if (fields.length === 0) return { row };
@@ -43,7 +68,7 @@ export function planRowMerge(stored, copy, { copyIsNewer }) {
   });
   const storedSignatures = new Set(stored.map(rowSignature));
   const added = copy.filter((row) => !paired.has(row) && !storedSignatures.has(rowSignature(row)));
-  return [...items, ...added.map((row) => ({ row, added: true }))];
+  return [...items, ...withFreeIds(stored, added).map((row) => ({ row, added: true }))];
 }
 
 // The rows of a plan with each choice taken from `picks` (id -> 'stored' or 'copy'), else its
