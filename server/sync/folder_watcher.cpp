@@ -42,20 +42,23 @@ bool is_own_change(const fs::path& file, std::uint32_t mask) {
 }
 
 bool lies_at_or_below(const fs::path& path, const fs::path& folder) {
-    const auto [folder_end, path_at] =
-        std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
-    return folder_end == folder.end();
+    return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first ==
+           folder.end();
 }
 
 } // namespace
 
 folder_watcher::folder_watcher(asio::any_io_executor executor,
                                std::function<void(change_parts)> report)
-    : inotify_(executor, open_inotify()), gathering_(executor), report_(std::move(report)) {
-    read_events();
-}
+    : inotify_(executor), gathering_(executor), report_(std::move(report)) {}
 
 void folder_watcher::watch(const fs::path& data_dir) {
+    // Opened with the first folder, so that a system out of inotify instances costs the
+    // events alone, not the server.
+    if (!inotify_.is_open()) {
+        inotify_.assign(open_inotify());
+        read_events();
+    }
     for (const auto& [descriptor, folder] : folders_) {
         ::inotify_rm_watch(inotify_.native_handle(), descriptor);
     }

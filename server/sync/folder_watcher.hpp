@@ -30,7 +30,8 @@ public:
     folder_watcher& operator=(const folder_watcher&) = delete;
 
     // Watches `data_dir` and every folder below its logs/ in place of what was watched
-    // before. Throws std::runtime_error naming the folder that can't be watched.
+    // before. Throws std::runtime_error naming the folder that can't be watched, or when
+    // inotify can't be opened.
     void watch(const std::filesystem::path& data_dir);
 
 private:
