@@ -81,6 +81,11 @@ std::string get_config(const server_state& state) {
     for (const std::string_view key : config_keys) {
         answer[std::string(key)] = settings.get(key).value_or("");
     }
+    // A data folder shared between computers shares its settings too, and its DATA_PATH then
+    // names the folder as the computer that saved last sees it: each shows the one it uses.
+    if (!answer["DATA_PATH"].get<std::string>().empty()) {
+        answer["DATA_PATH"] = state.data_dir.string();
+    }
     return to_json_text(answer);
 }
 

@@ -55,6 +55,15 @@ TEST(Settings, HandWrittenFileIsReadAndWrittenBackInItsOwnForm) {
     EXPECT_EQ(file_mode(env), 0600u);
 }
 
+TEST(Settings, ADataPathWrittenByAnotherComputerIsShownAsTheFolderInUse) {
+    server_process server;
+    write_file(server.data_dir() / ".env",
+               "DATA_PATH=/home/someone-else/Quillora\nUSER_NAME=Ada\n");
+    const json config = json::parse(get(server.port(), "/api/config").body);
+    EXPECT_EQ(config["DATA_PATH"], server.data_dir().string());
+    EXPECT_EQ(config["USER_NAME"], "Ada");
+}
+
 TEST(Settings, PostSetsOnlyTheManagedKeysItNames) {
     server_process server;
     const fs::path env = server.data_dir() / ".env";
