@@ -1,5 +1,6 @@
 #include "store/snapshots.hpp"
 
+#include "store/conflict_copies.hpp"
 #include "store/file_batch.hpp"
 #include "store/file_io.hpp"
 #include "store/folder_walk.hpp"
@@ -138,6 +139,11 @@ std::string take_snapshot(const fs::path& data_dir) {
     std::error_code ec;
     const fs::path real_logs = fs::weakly_canonical(logs, ec);
     walk_folder(logs, [&](const fs::directory_entry& entry) {
+        // A conflict copy is no part of the journal until merged; restored, it would ask for
+        // the merge again.
+        if (is_conflict_copy_name(entry.path().filename().string())) {
+            return;
+        }
         if (const auto file = file_inside(entry, real_logs)) {
             const fs::path copy =
                 snapshot.folder() / "logs" / entry.path().lexically_relative(logs);

@@ -62,13 +62,17 @@ TEST(Snapshots, RestorePutsTheSnapshotBackAfterKeepingTheJournalAsItWas) {
     write_file(data / "logs/books/dune.md", "# Dune v1");
     write_file(data / "logs/movies/sub/alien.md", "# Alien");
     write_file(data / "logs/notes.txt", "kept with the logs");
+    // A sync tool's conflict copy waits to be merged; restored, it would ask for a merge again.
+    write_file(data / "logs/books/dune.sync-conflict-20261217-101500-ABCDEFG.md",
+               "# Dune elsewhere");
     write_file(data / "covers/openlibrary-1-M.jpg", "\xFF\xD8\xFF image");
     write_file(data / ".env", "USER_NAME=Ada\n");
 
     const std::string first = take_snapshot(server);
     EXPECT_TRUE(std::regex_match(first, std::regex(R"(\d{4}-\d\d-\d\dT\d\d-\d\d-\d\d(-\d+)?)")))
         << first;
-    // The tables there and the whole logs folder; no covers, no settings, no table made up.
+    // The tables there and the whole logs folder but conflict copies; no covers, no settings,
+    // no table made up.
     EXPECT_EQ(snapshot(data / "backups" / first),
               (files{{"books.csv", books_v1},
                      {"logs", "<folder>"},
