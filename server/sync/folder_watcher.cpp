@@ -1,8 +1,8 @@
 #include "sync/folder_watcher.hpp"
 
-#include "store/file_io.hpp"
 #include "store/own_writes.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -42,7 +42,8 @@ bool is_own_change(const fs::path& file, std::uint32_t mask) {
 }
 
 bool lies_at_or_below(const fs::path& path, const fs::path& folder) {
-    return path == folder || lies_inside(path, folder);
+    return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first ==
+           folder.end();
 }
 
 } // namespace
