@@ -10,7 +10,7 @@ import { expectNoSeriousViolations } from '../support/axe.mjs';
 import { keepScreenshot } from '../support/browser.mjs';
 import { withJournal } from '../support/journal.mjs';
 import { BOOK_HEADER, MOVIE_HEADER } from '../support/journal_server.mjs';
-import { isFocused, tabTo } from '../support/keyboard.mjs';
+import { tabTo, waitForFocus } from '../support/keyboard.mjs';
 import { tableRows } from '../support/service_import.mjs';
 import { toastShown } from '../support/settings_page.mjs';
 import { writeAsSynced } from '../support/synced_files.mjs';
@@ -63,11 +63,12 @@ test('copies bring the banner; the dialog merges them by keyboard; a refused ste
     await dialog.waitFor();
     await page.keyboard.press('Escape');
     await dialog.waitFor({ state: 'detached' });
-    assert.ok(await isFocused(review), 'the focus is back on the banner');
+    await waitForFocus(review);
 
     await page.keyboard.press('Enter');
     const newer = dialog.getByRole('radio', { name: /^The other computer's \(newer\)/ });
-    assert.ok(await isFocused(newer), 'the newer version of Dune is chosen and has the focus');
+    await waitForFocus(newer);
+    assert.ok(await newer.isChecked(), 'the newer version of Dune is chosen');
     const differing = await dialog.locator('.merge-field-differs .merge-field-name').allTextContents();
     assert.deepEqual(differing, ['my rating', 'my rating']);
     await page.keyboard.press('ArrowLeft');

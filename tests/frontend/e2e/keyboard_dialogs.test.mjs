@@ -7,6 +7,7 @@ import { expectNoSeriousViolations } from '../support/axe.mjs';
 import { keepScreenshot } from '../support/browser.mjs';
 import { field } from '../support/entry_dialog.mjs';
 import { withJournal } from '../support/journal.mjs';
+import { isFocused, waitForFocus } from '../support/keyboard.mjs';
 import { BOOK_HEADER } from '../support/journal_server.mjs';
 
 const EMMA = 'Emma,Jane Austen,1815,4,2024-03-01,,b1,\r\n';
@@ -19,20 +20,6 @@ function focused(page) {
     const element = document.activeElement;
     return `${element.tagName.toLowerCase()}.${element.className} "${element.textContent || element.value || ''}"`;
   });
-}
-
-function isFocused(locator) {
-  return locator.evaluate((element) => element === document.activeElement);
-}
-
-// Waits for the focus to come back to `locator`: a closed dialog gives it back a frame later.
-async function waitForFocus(page, locator) {
-  await locator.evaluate((element) =>
-    new Promise((resolve) => {
-      const check = () => (element === document.activeElement ? resolve() : requestAnimationFrame(check));
-      check();
-    }),
-  );
 }
 
 // Presses `key` `times` times and fails naming the first focused element outside `dialog`.
@@ -56,8 +43,7 @@ test('a dialog is named by its title, starts in its first field, keeps Tab insid
     const add = page.getByRole('dialog', { name: 'Add a New Book' });
     assert.equal(await add.getAttribute('aria-modal'), 'true');
     await add.getByRole('button', { name: 'Close' }).waitFor();
-    await page.waitForFunction(() => document.activeElement.matches('.modal input'));
-    assert.ok(await isFocused(field(page, 'Title')), `the title field, not ${await focused(page)}`);
+    await waitForFocus(field(page, 'Title'));
 
     const controls = await add.evaluate((element) => element.querySelectorAll('input, select, textarea, button').length);
     await expectFocusStaysIn(page, add, 'Tab', controls + 2);
@@ -65,13 +51,13 @@ test('a dialog is named by its title, starts in its first field, keeps Tab insid
 
     await page.keyboard.press('Escape');
     await add.waitFor({ state: 'detached' });
-    await waitForFocus(page, fab);
+    await waitForFocus(fab);
 
     // A dialog without fields starts on its first control; a question over it holds the keys in
     // its turn, and its Escape answers no.
     await page.locator('.media-card', { hasText: 'Emma' }).click();
     const detail = page.getByRole('dialog', { name: 'Emma' });
-    await waitForFocus(page, detail.getByRole('button', { name: 'Close' }));
+    await waitForFocus(detail.getByRole('button', { name: 'Close' }));
     const deleteButton = detail.locator('.modal-footer .btn-danger');
     await deleteButton.focus();
     await page.keyboard.press('Enter');
@@ -81,13 +67,13 @@ test('a dialog is named by its title, starts in its first field, keeps Tab insid
     await expectFocusStaysIn(page, question, 'Tab', 4);
     await page.keyboard.press('Escape');
     await question.waitFor({ state: 'detached' });
-    await waitForFocus(page, deleteButton);
+    await waitForFocus(deleteButton);
     await expectFocusStaysIn(page, detail, 'Shift+Tab', 4);
 
     // Turned into a form, the dialog puts the cursor in its first field; unchanged, it closes at
     // once.
     await detail.locator('.modal-footer >> text=Edit').click();
-    await waitForFocus(page, field(page, 'Title'));
+    await waitForFocus(field(page, 'Title'));
     await page.keyboard.press('Escape');
     await detail.waitFor({ state: 'detached' });
   });

@@ -7,7 +7,7 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { keepScreenshot, openPage, sharedBrowser } from '../support/browser.mjs';
 import { startJournalServer } from '../support/journal_server.mjs';
-import { isFocused, tabTo } from '../support/keyboard.mjs';
+import { isFocused, tabTo, waitForFocus } from '../support/keyboard.mjs';
 
 let server;
 before(async () => {
@@ -45,8 +45,7 @@ test('onboarding, add with a rating, open, edit, delete and Undo, Settings: all 
   const books = () => readFileSync(join(folder, 'books.csv'), 'utf8');
 
   // Onboarding: the name field has the cursor; Enter goes on.
-  await page.locator('.onboarding-name').waitFor();
-  assert.ok(await isFocused(page.locator('.onboarding-name')));
+  await waitForFocus(page.locator('.onboarding-name'));
   await page.keyboard.type('Ada');
   await page.keyboard.press('Enter');
   await tabTo(page, page.locator('.onboarding-path'));
@@ -59,7 +58,7 @@ test('onboarding, add with a rating, open, edit, delete and Undo, Settings: all 
   await page.keyboard.press('n');
   const dialog = page.getByRole('dialog', { name: 'Add a New Book' });
   await dialog.waitFor();
-  assert.ok(await isFocused(dialog.getByLabel('Title')));
+  await waitForFocus(dialog.getByLabel('Title'));
   await page.keyboard.type('Piranesi');
   await tabTo(page, dialog.getByLabel('Author'));
   await page.keyboard.type('Susanna Clarke');

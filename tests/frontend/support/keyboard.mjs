@@ -12,6 +12,27 @@ export async function tabTo(page, target, limit = 10) {
 // Whether the element `locator` finds has the focus.
 export const isFocused = (locator) => locator.evaluate((element) => element === document.activeElement);
 
+// Waits until the element `locator` finds has the focus: a dialog takes the focus, and gives it
+// back once closed, a moment after it appears or goes. Fails naming the focused element instead.
+export async function waitForFocus(locator, timeout = 5000) {
+  const landed = await locator.evaluate(
+    (element, limit) =>
+      new Promise((resolve) => {
+        const giveUp = Date.now() + limit;
+        const check = () => {
+          if (element === document.activeElement) resolve(null);
+          else if (Date.now() > giveUp) {
+            const focused = document.activeElement;
+            resolve(`${focused?.tagName.toLowerCase()}.${focused?.className} "${focused?.textContent ?? ''}"`);
+          } else requestAnimationFrame(check);
+        };
+        check();
+      }),
+    timeout,
+  );
+  if (landed !== null) throw new Error(`${locator} never had the focus; ${landed} had it`);
+}
+
 // Resolves once the transitions of `target` (a locator's element, or a page's document) have
 // run, as a focused control changes its colours over a fraction of a second; endless animations
 // are not waited for, and a cancelled one counts as done.
