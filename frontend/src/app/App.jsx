@@ -26,6 +26,8 @@ export function App({ startupAnswers }) {
   const [dataPath, setDataPath] = useState('');
   const [onboarded, setOnboarded] = useState(null);
   const [dataLoaded, setDataLoaded] = useState(false);
+  // The logs come after the first screen; until then nothing that reads or writes them can start.
+  const [logsLoaded, setLogsLoaded] = useState(false);
   // Whether an empty journal is shown as the samples (see shownJournal): until a folder is set up.
   const [samplesAllowed, setSamplesAllowed] = useState(true);
   // Counts the reads of the settings file after another program changed it, for pages that read
@@ -45,11 +47,12 @@ export function App({ startupAnswers }) {
     setDataPath,
     setOnboarded,
     setDataLoaded,
+    setLogsLoaded,
     setSamplesAllowed,
   };
   const { unreachable, retry } = useStartupLoad(setters, startupAnswers);
   const { flush: flushSettings, takeFromFile } = useSettingsMirror({
-    logs,
+    logs: logsLoaded ? logs : null,
     anthropicKey,
     tmdbKey,
     geminiKey,
@@ -113,7 +116,14 @@ export function App({ startupAnswers }) {
   } else if (!onboarded) {
     screen = <OnboardingScreen onComplete={createSetupCompletion(setters)} />;
   } else {
-    screen = <AppFrame toasts={toasts} removeToast={removeToast} status={{ aiProvider, geminiKey, anthropicKey }} />;
+    screen = (
+      <AppFrame
+        toasts={toasts}
+        removeToast={removeToast}
+        status={{ aiProvider, geminiKey, anthropicKey }}
+        ready={logsLoaded}
+      />
+    );
   }
   return (
     <AppContext.Provider value={context}>

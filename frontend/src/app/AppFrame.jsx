@@ -10,14 +10,15 @@ import { useShortcuts } from './useShortcuts.js';
 
 // Sidebar, the current page (created anew on every switch, able to show another page, and told
 // which entry another page asked to open) under the banner of a merge waiting, and the toast
-// column.
-export function AppFrame({ toasts, removeToast, status }) {
+// column. Until `ready` (the logs loaded) the frame is shown but takes no input, so that no
+// dialog opens on an entry whose notes are not there yet and no write misses a stored log.
+export function AppFrame({ toasts, removeToast, status, ready }) {
   const [page, setPage] = useState('books');
   const entryRequest = useEntryRequestState(setPage);
   const Page = pageComponent(page);
-  const shortcutsPanel = useShortcuts();
+  const shortcutsPanel = useShortcuts(ready);
   return (
-    <div className="app">
+    <div className="app" aria-busy={!ready} {...(!ready && { inert: '' })}>
       <Sidebar page={page} onNavigate={setPage} status={status} />
       <main className="main">
         <MergeBanner />

@@ -29,7 +29,8 @@ function mirroredFromFile(config) {
   return Object.fromEntries(stored.filter(([name, value]) => value !== '' || name !== 'AI_PROVIDER'));
 }
 
-// Keeps web storage in step with the logs, keys and provider on every change, and the data
+// Keeps web storage in step with the logs, keys and provider on every change (the logs once
+// they are in: null leaves the mirror as read at start, megabytes in a long journal), and the data
 // server's settings file with the keys and provider: all of them when the start-up load ends
 // and when the data folder changes, then what changed once typing pauses. Returns `flush`,
 // which sends a waiting change at once (a field that loses focus calls it), and
@@ -48,7 +49,9 @@ export function useSettingsMirror({ logs, anthropicKey, tmdbKey, geminiKey, aiPr
   // The settings as last handed to the sender; null until the start-up load ends.
   const handedOver = useRef(null);
 
-  useEffect(() => save(STORAGE.logs, logs), [logs]);
+  useEffect(() => {
+    if (logs) save(STORAGE.logs, logs);
+  }, [logs]);
   useEffect(() => {
     for (const { name, storageKey } of MIRRORED) saveText(storageKey, settings[name]);
   }, values);

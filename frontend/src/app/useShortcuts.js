@@ -20,10 +20,12 @@ function pressControlFor(name) {
 }
 
 // The page's keyboard shortcuts: "?" opens the shortcuts panel, every other key goes to the
-// control that names it (see shortcutKeys.js). Gives the panel's { isOpen, onClose }.
-export function useShortcuts() {
+// control that names it (see shortcutKeys.js); none until `ready`. Gives the panel's
+// { isOpen, onClose }.
+export function useShortcuts(ready) {
   const [isOpen, setOpen] = useState(false);
   useEffect(() => {
+    if (!ready) return undefined;
     const onKeyDown = (event) => {
       if (event.defaultPrevented || keysTakenElsewhere(event.target)) return;
       const name = keyName(event);
@@ -33,6 +35,6 @@ export function useShortcuts() {
     };
     document.addEventListener('keydown', onKeyDown);
     return () => document.removeEventListener('keydown', onKeyDown);
-  }, []);
+  }, [ready]);
   return { isOpen, onClose: () => setOpen(false) };
 }

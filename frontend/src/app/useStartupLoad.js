@@ -1,12 +1,25 @@
 import { useEffect, useState } from 'react';
 import { readJson, requestJournal } from '../lib/api.js';
-import { JOURNAL_PARTS, readJournal } from '../lib/journal.js';
+import { readJournal } from '../lib/journal.js';
 import { keysFromSettingsFile } from '../lib/keySettings.js';
 import { load as loadStored, STORAGE } from '../lib/storage.js';
 import { showJournal } from './journalLoader.js';
 import { showSettings } from './storedSettings.js';
 
-export const STARTUP_PARTS = [...JOURNAL_PARTS, 'config'];
+// What the first screen needs. The logs (megabytes in a long journal, and the data server's
+// longest answer) are asked for once these are in, so the first screen never waits for them.
+export const STARTUP_PARTS = ['books', 'movies', 'config'];
+
+// Loads the logs behind the first screen; a failed request keeps the logs from web storage, as
+// any refused part keeps what the page shows. Either way the page is then ready for writes.
+async function loadLogs(state) {
+  try {
+    showJournal(await readJournal(await requestJournal(['logs'])), state);
+  } catch (error) {
+    console.error('Failed to fetch the logs:', error);
+  }
+  state.setLogsLoaded(true);
+}
 
 // Stored keys replace those from web storage as keysFromSettingsFile says; a non-empty stored
 // provider replaces the one from web storage; a stored user name means onboarded.
@@ -27,8 +40,9 @@ function applySettings(config, state) {
 }
 
 // Loads the journal and settings when App first appears, from `firstAnswers` when the requests
-// were sent already, and shows them together so the screen changes once. `unreachable` is set
-// when the load failed, so nothing decides between onboarding and the frame; `retry` loads again.
+// were sent already, and shows them together so the screen changes once; then the logs
+// (`logsLoaded` tells when). `unreachable` is set when the load failed, so nothing decides
+// between onboarding and the frame; `retry` loads again.
 export function useStartupLoad(state, firstAnswers) {
   const [attempt, setAttempt] = useState(0);
   const [unreachable, setUnreachable] = useState(false);
@@ -44,8 +58,11 @@ export function useStartupLoad(state, firstAnswers) {
       } catch (error) {
         console.error('Failed to fetch data:', error);
         setUnreachable(true);
+        state.setDataLoaded(true);
+        return;
       }
       state.setDataLoaded(true);
+      await loadLogs(state);
     };
     load();
   }, [attempt]);

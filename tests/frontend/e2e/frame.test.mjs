@@ -1,11 +1,12 @@
 // The frame after the start-up load: samples, status footer, settings sent back, navigation,
-// and the screen shown when the data server doesn't answer.
+// the logs loaded behind the first screen, and the screen shown when the data server doesn't
+// answer.
 import assert from 'node:assert/strict';
 import { readdirSync } from 'node:fs';
 import { describe, test } from 'node:test';
 import { keepScreenshot } from '../support/browser.mjs';
 import { plainLog } from '../support/entry_dialog.mjs';
-import { withJournal } from '../support/journal.mjs';
+import { frameReady, withJournal } from '../support/journal.mjs';
 import { BOOK_HEADER, MOVIE_HEADER } from '../support/journal_server.mjs';
 import { recordSettingsSends } from '../support/settings_sends.mjs';
 
@@ -107,6 +108,56 @@ test('the logo opens the Conversation page', async () => {
     await page.click('.logo');
     assert.equal(await page.locator('.nav-item.active').textContent(), 'Conversation');
     assert.equal(await page.locator('.page-title').textContent(), 'Talk to Quillora');
+  });
+});
+
+const DUNE_LOG = '# Dune – Frank Herbert\n- Finished: 2024-01-02\n- Rating: 5/5\n\n## Notes\nSand.\n\n## Reaction\nVast.';
+
+// Holds every answer to GET /api/logs until the returned `release` is called.
+async function holdLogs(page) {
+  let release;
+  const released = new Promise((resolve) => {
+    release = resolve;
+  });
+  await page.route('**/api/logs', async (route) => {
+    await released;
+    await route.continue();
+  });
+  return release;
+}
+
+test('the first screen comes before the logs; until they are in, the frame takes no input', async () => {
+  const journal = {
+    open: false,
+    books: 'Dune,Frank Herbert,1965,5,2024-01-02,,b1,logs/books/dune.md\r\n',
+    files: { 'logs/books/dune.md': DUNE_LOG },
+  };
+  await withJournal(journal, async ({ server, page }) => {
+    const release = await holdLogs(page);
+    await page.goto(server.url);
+    const card = page.locator('.media-card', { hasText: 'Dune' });
+    await card.waitFor();
+    assert.equal(await page.locator('html').getAttribute('data-first-screen'), 'shown');
+    assert.equal(await page.locator('.app').getAttribute('aria-busy'), 'true');
+    await page.keyboard.press('n');
+    await card.getByRole('button', { name: 'Dune' }).click({ force: true });
+    assert.equal(await page.getByRole('dialog').count(), 0, 'no dialog opens before the logs are in');
+
+    release();
+    await frameReady(page);
+    await card.getByRole('button', { name: 'Dune' }).click();
+    assert.match(await plainLog(page), /## Notes\nSand\.\n/);
+  });
+});
+
+test('a logs request that fails leaves the frame ready, with the logs from web storage', async () => {
+  await withJournal({ open: false }, async ({ server, page, consoleLines }) => {
+    await page.route('**/api/logs', (route) => route.abort('connectionrefused'));
+    await page.goto(server.url);
+    await frameReady(page);
+    assert.ok(consoleLines.some((line) => line.startsWith('Failed to fetch the logs:')));
+    await page.keyboard.press('n');
+    await page.getByRole('dialog', { name: 'Add a New Book' }).waitFor();
   });
 });
 

@@ -53,6 +53,7 @@ export async function withJournal(
     if (open) {
       await opened.page.goto(server.url);
       await opened.page.locator(ready).waitFor();
+      await frameReady(opened.page);
     }
     await run(journal);
   } finally {
@@ -62,6 +63,9 @@ export async function withJournal(
     await images.stop();
   }
 }
+
+// Waits until the frame, shown before the logs are in, takes input.
+export const frameReady = (page) => page.locator('.app[aria-busy="false"]').waitFor();
 
 // A journal whose relay asks the stand-in with a Gemini key, unless `settings` say otherwise.
 export function withGeminiJournal(options, run) {
