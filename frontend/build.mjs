@@ -12,7 +12,8 @@ const FRONTEND_DIR = dirname(fileURLToPath(import.meta.url));
 const PACKAGES_DIR = join(FRONTEND_DIR, '..', 'node_modules', '@fontsource');
 const SCRIPT_FILE = 'quillora.js';
 const STYLE_FILE = 'quillora.css';
-const LOGO_FILE = 'quillora_img.png';
+// The logo and its small copy for the page's own use; frontend/logo/render.sh draws both.
+const LOGO_FILES = ['quillora_img.png', 'quillora_img_160.png'];
 // The window's grain, drawn by assets/make_grain_tile.mjs; the style sheet names it beside itself.
 const GRAIN_FILE = 'grain.png';
 
@@ -53,7 +54,7 @@ async function bundle(entry, options) {
   const result = await esbuild.build({
     entryPoints: [join(FRONTEND_DIR, 'src', entry)],
     bundle: true,
-    minify: true,
+    minify: !process.env.QUILLORA_NO_MINIFY,
     write: false,
     outdir: 'out',
     logLevel: 'warning',
@@ -91,12 +92,14 @@ function buildFonts(outDir) {
 }
 
 function copyLogo(outDir) {
-  const source = join(FRONTEND_DIR, LOGO_FILE);
-  if (!existsSync(source)) {
-    console.warn(`warning: ${source} is missing; the page is built without its logo until the image is drawn`);
-    return;
+  for (const file of LOGO_FILES) {
+    const source = join(FRONTEND_DIR, file);
+    if (!existsSync(source)) {
+      console.warn(`warning: ${source} is missing; the page is built without it until the logo is drawn`);
+      continue;
+    }
+    copyFileSync(source, join(outDir, file));
   }
-  copyFileSync(source, join(outDir, LOGO_FILE));
 }
 
 function fontPreloads() {

@@ -10,6 +10,8 @@ logo_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$logo_dir/../.." && pwd)"
 drawing="$logo_dir/quillora_logo.svg"
 logo="$root/frontend/quillora_img.png"
+# The copy the page draws: it never shows the logo larger than 80 px.
+small_logo="$root/frontend/quillora_img_160.png"
 icons="$root/icons"
 # The page's sand colour: the logo is opaque, so its margin is flattened onto it.
 sand='#f7f4ef'
@@ -36,6 +38,7 @@ render() {
   # The logo keeps its near-white margin; -strip drops the time stamps so renders repeat byte for byte.
   rsvg-convert -w 1024 -h 1024 "$drawing" -o "$work/logo.png"
   convert "$work/logo.png" -background "$sand" -alpha remove -alpha off -strip "PNG24:$logo"
+  convert "$logo" -resize 160x160 -strip "PNG24:$small_logo"
 
   # Icons leave the margin out: the desktop draws them on its own background.
   echo '#margin { display: none; }' >"$work/icon.css"
@@ -64,6 +67,7 @@ expect() {
 
 check() {
   expect "$logo size and alpha" "$(identify -format '%wx%h %A' "$logo")" "1024x1024 False"
+  expect "$small_logo size and alpha" "$(identify -format '%wx%h %A' "$small_logo")" "160x160 False"
   expect "$icons/32x32.png size" "$(identify -format '%wx%h' "$icons/32x32.png")" "32x32"
   expect "$icons/128x128.png size" "$(identify -format '%wx%h' "$icons/128x128.png")" "128x128"
   expect "$icons/128x128@2x.png size" "$(identify -format '%wx%h' "$icons/128x128@2x.png")" "256x256"

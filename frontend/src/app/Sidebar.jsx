@@ -1,5 +1,5 @@
 import { Fragment } from 'react';
-import { LOGO_SRC, QuilloraIcon } from '../components/QuilloraIcon.jsx';
+import { LogoImage, QuilloraIcon } from '../components/QuilloraIcon.jsx';
 import { NAV_ITEMS, NAV_SECTIONS } from './navigation.js';
 import { pageKey, withKey } from './shortcutKeys.js';
 import { StatusFooter } from './StatusFooter.jsx';
@@ -9,7 +9,7 @@ export function Sidebar({ page, onNavigate, status }) {
     <aside className="sidebar">
       <div className="logo" onClick={() => onNavigate('conversation')}>
         <div className="logo-icon">
-          <img src={LOGO_SRC} alt="Quillora" />
+          <LogoImage size={44} alt="Quillora" />
         </div>
         <span className="logo-text">Quillora</span>
       </div>

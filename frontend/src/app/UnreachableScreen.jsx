@@ -1,4 +1,4 @@
-import { LOGO_SRC } from '../components/QuilloraIcon.jsx';
+import { LogoImage } from '../components/QuilloraIcon.jsx';
 
 // Shown instead of an endless loading screen when the data server did not answer the start-up
 // load, so nothing could decide between onboarding and the frame.
@@ -6,7 +6,7 @@ export function UnreachableScreen({ onRetry }) {
   return (
     <main className="onboarding">
       <div className="onboarding-container unreachable" role="alert">
-        <img src={LOGO_SRC} alt="Quillora" width={64} height={64} style={{ opacity: 0.5 }} />
+        <LogoImage size={64} alt="Quillora" style={{ opacity: 0.5 }} />
         <h2 className="unreachable-title">Your journal can't be reached</h2>
         <p className="unreachable-text">
           Quillora's data server did not answer. It may still be starting, or it has stopped.

@@ -1,4 +1,4 @@
-import { LOGO_SRC } from '../../components/QuilloraIcon.jsx';
+import { LogoImage } from '../../components/QuilloraIcon.jsx';
 
 const SUGGESTIONS = [
   'What should I read next?',
@@ -13,7 +13,7 @@ export function ChatWelcome({ userName, onSuggestion }) {
   return (
     <div className="chat-welcome">
       <div className="chat-welcome-icon">
-        <img src={LOGO_SRC} alt="" width={64} height={64} />
+        <LogoImage size={64} alt="" />
       </div>
       <h2 className="chat-welcome-title">Welcome to Quillora{userName ? `, ${userName}` : ''}</h2>
       <div className="chat-welcome-text">

@@ -1,5 +1,5 @@
 import { useId, useState } from 'react';
-import { LOGO_SRC } from '../../components/QuilloraIcon.jsx';
+import { LogoImage } from '../../components/QuilloraIcon.jsx';
 
 const DEFAULT_PATH = '~/Documents/quillora_data';
 
@@ -30,7 +30,7 @@ export function OnboardingScreen({ onComplete }) {
     <main className="onboarding">
       <div className="onboarding-container">
         <div className="onboarding-header">
-          <img className="onboarding-logo" src={LOGO_SRC} alt="Quillora" width={80} height={80} />
+          <LogoImage className="onboarding-logo" size={80} alt="Quillora" />
           <h1 className="onboarding-title">
             Welcome to <em>Quillora</em>
           </h1>
