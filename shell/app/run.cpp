@@ -3,6 +3,7 @@
 #include "app/application.hpp"
 #include "app/command_line.hpp"
 #include "app/identity.hpp"
+#include "window/rasterizer_choice.hpp"
 
 #include <gtk/gtk.h>
 #include <iostream>
@@ -29,6 +30,7 @@ int run(int argc, char** argv) {
         return 0;
     }
     g_set_application_name(std::string(product_name).c_str());
+    choose_rasterizer();
     if (!gtk_init_check(&argc, &argv)) {
         std::cerr << "quillora: cannot open a display (is DISPLAY or WAYLAND_DISPLAY set?)\n";
         return 1;

@@ -1,20 +1,16 @@
 // The floor of the shell's cold start: the shell's own window and web view (its settings
 // included), opened by a GtkApplication as the shell's is, showing a blank page of one colour,
 // with no data server. Runs until SIGTERM.
+#include "blank_page.hpp"
 #include "window/main_window.hpp"
+#include "window/rasterizer_choice.hpp"
 
 #include <csignal>
 #include <glib-unix.h>
 #include <memory>
+#include <string>
 
 namespace {
-
-constexpr const char* blank_page =
-    // The page's own background colour, so that its first paint can be seen on the screen; it
-    // reports its first screen as the page does, once the frame that paints it begins.
-    "data:text/html,<html style='background:%23f7f4ef'><script>"
-    "requestAnimationFrame(()=>window.webkit.messageHandlers.firstScreen.postMessage("
-    "Math.round(performance.now())))</script></html>";
 
 std::unique_ptr<quillora::shell::main_window> window;
 
@@ -28,12 +24,15 @@ void open_window(GtkApplication* application, gpointer) {
                                            "blank_view-window-state.ini",
                                        [](const std::string&) {}});
     window->show();
-    window->load_page(blank_page);
+    // In the page's own background colour, so that its first paint can be seen on the screen.
+    window->load_page(std::string("data:text/html,") + quillora::bench::blank_page_markup);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the shell chooses, so that the floor draws the way Quillora does.
+    quillora::shell::choose_rasterizer();
     GtkApplication* application =
         gtk_application_new("com.quillora.mediajournal.blankview", G_APPLICATION_NON_UNIQUE);
     g_signal_connect(application, "activate", G_CALLBACK(open_window), nullptr);

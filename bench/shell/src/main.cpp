@@ -3,9 +3,11 @@
 // web-view processes and the data server once the window has settled; next to the floor, the
 // same window and web view showing a blank page. Run it through bench/shell/run.sh.
 //
-// Three views, run after one another in every round so that all see the same state of the
-// machine: the floor (blank_view), a new user (the page opens on onboarding) and a journal of
-// 5,000 books and 2,000 films with their logs (the page opens on the journal).
+// Four views, run after one another in every round so that all see the same state of the
+// machine: the floor (blank_view), Quillora's start procedure on the floor's blank page (what
+// the shell and data server cost before the page does anything), a new user (the page opens on
+// onboarding) and a journal of 5,000 books and 2,000 films with their logs (the page opens on
+// the journal).
 //
 // The first screen is the page's own mark: once the frame that paints its first real screen
 // has been drawn, the page posts its time from navigation start to the web view, whose shell
@@ -17,15 +19,24 @@
 // hold it. Under Xvfb the composited page is not in the pixels X hands out; see
 // bench/README.md.
 //
+// Each run has a HOME of its own, but the graphics driver's shader cache is kept between runs
+// and filled by one unrecorded round first, as on a computer that has shown the window before:
+// with software GL a cold cache costs the page far more than the blank page (see
+// bench/README.md). --shader-cache fresh gives every run an empty one instead, as at the very
+// first launch.
+//
 // Options: --runs N (default 7), --build DIR (the build folder), --settle-ms MS,
-// --screenshots DIR (the settled screen of each view's first run, as PPM).
+// --screenshots DIR (the settled screen of each view's first run, as PPM),
+// --shader-cache kept|fresh (default kept).
 #include "journal.hpp"
 #include "measure.hpp"
 #include "report.hpp"
 #include "screen.hpp"
 #include "shell_process.hpp"
+#include "start_only.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
@@ -43,6 +54,7 @@ struct settings {
     fs::path build = shell::testing::build_folder();
     watch_settings watch;
     std::optional<fs::path> screenshots;
+    bool fresh_shader_cache = false;
 };
 
 settings read_settings(int argc, char** argv) {
@@ -60,6 +72,11 @@ settings read_settings(int argc, char** argv) {
             options.build = fs::absolute(value);
         } else if (name == "--settle-ms") {
             options.watch.settle = std::chrono::milliseconds(std::stoi(value));
+        } else if (name == "--shader-cache") {
+            if (value != "kept" && value != "fresh") {
+                throw std::invalid_argument("--shader-cache takes kept or fresh, not " + value);
+            }
+            options.fresh_shader_cache = value == "fresh";
         } else if (name == "--screenshots") {
             options.screenshots = fs::absolute(value);
             fs::create_directories(*options.screenshots);
@@ -76,10 +93,13 @@ std::string load_average() {
     return load.substr(0, load.find(' ', load.find(' ', load.find(' ') + 1) + 1));
 }
 
+enum class program { blank_view, quillora, start_only };
+
 struct view {
     std::string name, key;
-    bool floor;
+    program runs;
     journal kind;
+    bool targeted; // the targets apply to it, as to Quillora's own views
 };
 
 int run(int argc, char** argv) {
@@ -92,29 +112,50 @@ int run(int argc, char** argv) {
     const fs::path large_journal = fixtures.path() / "large";
     write_large_journal(large_journal);
 
+    const fs::path start_only =
+        write_start_only_build(fixtures.path() / "start-only", options.build);
+
     const std::vector<view> views{
-        {"blank page (floor)", "floor", true, journal::none},
-        {"quillora, new user", "new-user", false, journal::none},
-        {"quillora, 5,000 books + 2,000 films", "large", false, journal::large},
+        {"blank page (floor)", "floor", program::blank_view, journal::none, false},
+        {"quillora's start, blank page", "start-only", program::start_only, journal::none, false},
+        {"quillora, new user", "new-user", program::quillora, journal::none, true},
+        {"quillora, 5,000 books + 2,000 films", "large", program::quillora, journal::large, true},
     };
     std::vector<view_runs> results;
     for (const view& each : views) {
-        results.push_back({each.name, {}});
+        results.push_back({each.name, each.targeted, {}});
+    }
+    if (!options.fresh_shader_cache) {
+        // Mesa's cache folder; without it each run's own XDG_CACHE_HOME holds an empty one.
+        ::setenv("MESA_SHADER_CACHE_DIR", (fixtures.path() / "shader-cache").c_str(), 1);
+    }
+    const auto launch = [&](const view& each, const watch_settings& watch) {
+        if (each.runs == program::blank_view) {
+            return measure({(options.build / "bench/shell/blank_view")}, each.kind, large_journal,
+                           watch);
+        }
+        const fs::path shell =
+            each.runs == program::quillora ? options.build / "quillora" : start_only;
+        return measure({shell.string(), "--port", std::to_string(shell::testing::free_port())},
+                       each.kind, large_journal, watch);
+    };
+    if (!options.fresh_shader_cache) {
+        for (const view& each : views) {
+            if (!launch(each, options.watch)) {
+                std::cerr << each.name << ": no first screen in the warm-up round\n";
+                return 1;
+            }
+        }
     }
     const std::string load_before = load_average();
     for (int round = 1; round <= options.runs; ++round) {
         for (std::size_t i = 0; i < views.size(); ++i) {
             const view& each = views[i];
-            const std::vector<std::string> command =
-                each.floor
-                    ? std::vector<std::string>{(options.build / "bench/shell/blank_view")}
-                    : std::vector<std::string>{(options.build / "quillora").string(), "--port",
-                                               std::to_string(shell::testing::free_port())};
             watch_settings watch = options.watch;
             if (options.screenshots && round == 1) {
                 watch.screenshot = *options.screenshots / (each.key + ".ppm");
             }
-            const auto result = measure(command, each.kind, large_journal, watch);
+            const auto result = launch(each, watch);
             if (!result) {
                 std::cerr << each.name << ": no first screen in round " << round << "\n";
                 return 1;
@@ -128,7 +169,9 @@ int run(int argc, char** argv) {
             results[i].runs.push_back(*result);
         }
     }
-    print_report(results, "before " + load_before + ", after " + load_average());
+    print_report(results, std::string(options.fresh_shader_cache ? "fresh" : "kept") +
+                              " shader cache; load average before " + load_before + ", after " +
+                              load_average());
     return 0;
 }
 

@@ -65,7 +65,7 @@ summary summarise(const std::vector<run_result>& runs) {
 } // namespace
 
 void print_report(const std::vector<view_runs>& views, const std::string& load) {
-    std::printf("\nCold start under Xvfb, %zu runs each, interleaved; medians. Load average %s\n\n",
+    std::printf("\nCold start under Xvfb, %zu runs each, interleaved; medians; %s\n\n",
                 views.front().runs.size(), load.c_str());
     std::printf("| view | first screen | min-max | mark | navigation | paint | settled | shell | "
                 "web | server | PSS |\n");
@@ -89,6 +89,11 @@ void print_report(const std::vector<view_runs>& views, const std::string& load) 
     for (std::size_t i = 1; i < views.size(); ++i) {
         const summary& s = summaries[i];
         const double ratio = s.screen / floor.screen;
+        if (!views[i].targeted) {
+            std::printf("%s: first screen %.2fx the floor; PSS %.1f MB\n", views[i].name.c_str(),
+                        ratio, s.total_mb);
+            continue;
+        }
         std::printf("%s: first screen %.2fx the floor (target %.2fx: %s); PSS %.1f MB (target "
                     "%.1f MB: %s); navigation to first screen %.0f ms (target %.0f ms: %s)\n",
                     views[i].name.c_str(), ratio, screen_ratio_target,
