@@ -75,24 +75,23 @@ export function importedDate(text, timeZone = localTimeZone()) {
   return calendarDateText(localDate(instant, timeZone));
 }
 
-// Today as YYYY-MM-DD where the user is: the default date of a new entry.
-export function todayLocalISO(now = Date.now(), timeZone = localTimeZone()) {
-  return calendarDateText(localDate(now, timeZone));
+// Today as YYYY-MM-DD where the user is: the default date of a new entry. In the machine's
+// own zone (no `timeZone`) the clock's local date is read without Intl: a collection page asks
+// for it as it is first drawn, and the first Intl object of a page costs tens of milliseconds.
+export function todayLocalISO(now = Date.now(), timeZone = undefined) {
+  if (timeZone !== undefined) return calendarDateText(localDate(now, timeZone));
+  const date = new Date(now);
+  return calendarDateText({ year: date.getFullYear(), month: date.getMonth() + 1, day: date.getDate() });
 }
 
-// A day's UTC midnight read on the UTC clock is that day, whatever the user's zone.
-const displayFormatter = new Intl.DateTimeFormat('en-US', {
-  timeZone: 'UTC',
-  month: 'short',
-  day: 'numeric',
-  year: 'numeric',
-});
+const MONTH_NAMES = ['Jan', 'Feb', 'Mar', 'Apr', 'May', 'Jun', 'Jul', 'Aug', 'Sep', 'Oct', 'Nov', 'Dec'];
 
-// A stored date for reading, like "Dec 10, 2026"; '' for none. A text that names no day is
-// shown as written rather than guessed at.
+// A stored date for reading, like "Dec 10, 2026" (the English short form, written out here
+// rather than through Intl for the reason above: every card shows one); '' for none. A text
+// that names no day is shown as written rather than guessed at.
 export function formatDate(text) {
   if (!text) return '';
   const date = parseCalendarDate(text);
   if (!date) return String(text);
-  return displayFormatter.format(utcMidnight(date.year, date.month, date.day));
+  return `${MONTH_NAMES[date.month - 1]} ${date.day}, ${date.year}`;
 }

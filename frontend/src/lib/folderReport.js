@@ -1,8 +1,9 @@
 // What the data folder's change tells the user: what a folder holds, as POST
 // /api/data-folder/inspect counts it, and what became of the journal once it is switched.
 import { countText } from './countText.js';
+import { madeOnFirstUse } from './firstUse.js';
 
-const listFormat = new Intl.ListFormat('en', { type: 'conjunction' });
+const listFormat = madeOnFirstUse(() => new Intl.ListFormat('en', { type: 'conjunction' }));
 
 // "holds 12 books, 3 movies, 8 logs and your settings", "holds no journal", "does not exist yet".
 export function folderContents(folder) {
@@ -17,7 +18,7 @@ export function folderContents(folder) {
     .map(([count, noun]) => countText(count, noun));
   if (folder.settings) parts.push('your settings');
   if (parts.length === 0) return folder.journal ? 'holds an empty journal' : 'holds no journal';
-  return `holds ${listFormat.format(parts)}`;
+  return `holds ${listFormat().format(parts)}`;
 }
 
 // The third choice: the journal the new folder holds, or an empty one started there.

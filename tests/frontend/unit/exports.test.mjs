@@ -52,9 +52,9 @@ function expected(entry, type, notes) {
 const readBack = (name, text) => readImportFile({ name, bytes: strToU8(text) });
 const withoutSource = (candidates) => candidates.map(({ entry, notes }) => ({ entry, notes }));
 
-test('the Goodreads export reads back into the same books on every shelf, with their notes', () => {
+test('the Goodreads export reads back into the same books on every shelf, with their notes', async () => {
   const text = goodreadsCsv(BOOKS, LOGS);
-  const parsed = readBack('quillora-goodreads.csv', text);
+  const parsed = await readBack('quillora-goodreads.csv', text);
   assert.equal(parsed.format, 'goodreads');
   assert.deepEqual(withoutSource(parsed.books), [
     expected(BOOKS[0], 'book', NOTES),
@@ -75,10 +75,10 @@ test('the Goodreads export reads back into the same books on every shelf, with t
   );
 });
 
-test('the Letterboxd export holds the watched films and reads back into the same entries', () => {
+test('the Letterboxd export holds the watched films and reads back into the same entries', async () => {
   const text = letterboxdCsv(MOVIES, LOGS);
   assert.equal(text.split('\r\n')[0], 'Title,Year,Directors,Rating10,WatchedDate,Review');
-  const parsed = readBack('quillora-letterboxd.csv', text);
+  const parsed = await readBack('quillora-letterboxd.csv', text);
   assert.equal(parsed.format, 'letterboxd');
   assert.deepEqual(withoutSource(parsed.movies), [expected(MOVIES[0], 'movie', NOTES), expected(MOVIES[1], 'movie', '')]);
 });

@@ -27,8 +27,8 @@ function summary(candidates) {
   ]);
 }
 
-describe('Goodreads library export', () => {
-  const parsed = read('goodreads_library_export.csv', fixture('goodreads_library_export.csv'));
+describe('Goodreads library export', async () => {
+  const parsed = await read('goodreads_library_export.csv', fixture('goodreads_library_export.csv'));
 
   test('each row on a known shelf becomes a book; off the finished shelf without rating or date', () => {
     assert.equal(parsed.format, 'goodreads');
@@ -70,16 +70,16 @@ describe('Goodreads library export', () => {
     ]);
   });
 
-  test('an unquoted ="…" ISBN and a rating out of range', () => {
+  test('an unquoted ="…" ISBN and a rating out of range', async () => {
     const header = 'Book Id,Title,Author,ISBN,ISBN13,My Rating,Exclusive Shelf\n';
-    const { books, skipped } = read('g.csv', `${header}1,A,X,="0306406152",,5,read\n2,B,Y,,,6,read\n`);
+    const { books, skipped } = await read('g.csv', `${header}1,A,X,="0306406152",,5,read\n2,B,Y,,,6,read\n`);
     assert.equal(books[0].entry.isbn, '9780306406157');
     assert.deepEqual(skipped, [{ row: 3, reason: 'rating "6" is not a whole number from 1 to 5' }]);
   });
 });
 
-describe('StoryGraph export', () => {
-  const parsed = read('storygraph_export.csv', fixture('storygraph_export.csv'));
+describe('StoryGraph export', async () => {
+  const parsed = await read('storygraph_export.csv', fixture('storygraph_export.csv'));
 
   test('a file that begins with a byte order mark: statuses, dates and ISBNs', () => {
     assert.equal(parsed.format, 'storygraph');
@@ -109,7 +109,7 @@ describe('StoryGraph export', () => {
     ]);
   });
 
-  test('quarter stars are rounded as a person rounds them; other ratings are skipped', () => {
+  test('quarter stars are rounded as a person rounds them; other ratings are skipped', async () => {
     const header = 'Title,Authors,ISBN/UID,Read Status,Star Rating\n';
     const cases = [
       ['3.75', 4],
@@ -121,7 +121,7 @@ describe('StoryGraph export', () => {
       ['', null],
     ];
     const rows = cases.map(([stars], index) => `Book ${index},A,,read,${stars}`).join('\n');
-    const { books, skipped } = read('s.csv', `${header}${rows}\nBad 1,A,,read,5.5\nBad 2,A,,read,3.3\nBad 3,A,,read,four\n`);
+    const { books, skipped } = await read('s.csv', `${header}${rows}\nBad 1,A,,read,5.5\nBad 2,A,,read,3.3\nBad 3,A,,read,four\n`);
     assert.deepEqual(
       books.map(({ entry }) => entry.my_rating),
       cases.map(([, rating]) => rating),
@@ -138,8 +138,8 @@ describe('StoryGraph export', () => {
 });
 
 describe('Letterboxd export', () => {
-  test('the zip: one entry per film, rewatches folded, the watchlist its own shelf, reviews as notes', () => {
-    const parsed = read('letterboxd-someone-2024-02-03.zip', zipSync({ ...LETTERBOXD_FILES, 'profile.csv': strToU8('x\n') }));
+  test('the zip: one entry per film, rewatches folded, the watchlist its own shelf, reviews as notes', async () => {
+    const parsed = await read('letterboxd-someone-2024-02-03.zip', zipSync({ ...LETTERBOXD_FILES, 'profile.csv': strToU8('x\n') }));
     assert.equal(parsed.format, 'letterboxd');
     assert.deepEqual(parsed.kinds, ['movie']);
     // Salt Harbour: the rating of ratings.csv (4 stars) rather than that of the last diary
@@ -159,29 +159,29 @@ describe('Letterboxd export', () => {
     ]);
   });
 
-  test('diary.csv alone: the latest watch gives the date and the rating', () => {
-    const parsed = read('diary.csv', LETTERBOXD_FILES['diary.csv']);
+  test('diary.csv alone: the latest watch gives the date and the rating', async () => {
+    const parsed = await read('diary.csv', LETTERBOXD_FILES['diary.csv']);
     assert.deepEqual(summary(parsed.movies), [
       ['Salt Harbour', '', 2011, 9, '2024-01-04', ''],
       ['The Glass Meadow', '', 1998, null, '2023-07-08', ''],
     ]);
   });
 
-  test('a watchlist chosen alone is known by its name', () => {
-    const parsed = read('my-watchlist.csv', LETTERBOXD_FILES['watchlist.csv']);
+  test('a watchlist chosen alone is known by its name', async () => {
+    const parsed = await read('my-watchlist.csv', LETTERBOXD_FILES['watchlist.csv']);
     assert.deepEqual(summary(parsed.movies), [['Atlas of Tides', '', 2020, null, '', 'watchlist']]);
   });
 
-  test('a rating that is no number of half stars skips its row, named with its file', () => {
+  test('a rating that is no number of half stars skips its row, named with its file', async () => {
     const diary = 'Date,Name,Year,Letterboxd URI,Rating,Rewatch,Tags,Watched Date\n2024-01-01,Tide,2001,u,7,,,2024-01-01\n';
-    const parsed = read('export.zip', zipSync({ 'diary.csv': strToU8(diary), 'watched.csv': LETTERBOXD_FILES['watched.csv'] }));
+    const parsed = await read('export.zip', zipSync({ 'diary.csv': strToU8(diary), 'watched.csv': LETTERBOXD_FILES['watched.csv'] }));
     assert.deepEqual(parsed.skipped, [{ row: 2, reason: 'diary.csv: rating "7" is not a number of half stars from 0.5 to 5' }]);
     assert.equal(parsed.movies.length, 3);
   });
 });
 
-describe('IMDb ratings export', () => {
-  const parsed = read('imdb_ratings.csv', fixture('imdb_ratings.csv'));
+describe('IMDb ratings export', async () => {
+  const parsed = await read('imdb_ratings.csv', fixture('imdb_ratings.csv'));
 
   test('Windows-1252 text is read as such and said so', () => {
     assert.equal(parsed.movies[0].entry.title, 'Café Nocturne');
@@ -223,9 +223,9 @@ describe('Quillora backups', () => {
     notes: '',
   };
 
-  test('the JSON document: both kinds, every stored value kept, each entry with its whole log', () => {
+  test('the JSON document: both kinds, every stored value kept, each entry with its whole log', async () => {
     const text = JSON.stringify({ books: [book, { ...book, title: ' ' }], movies: [movie], logs: { [book.summary_path]: log } });
-    const parsed = read('quillora-backup.json', text);
+    const parsed = await read('quillora-backup.json', text);
     assert.equal(parsed.format, 'quillora');
     assert.deepEqual(parsed.kinds, ['book', 'movie']);
     assert.deepEqual(parsed.books, [{ ...expectedBook, source: 1 }]);
@@ -233,7 +233,7 @@ describe('Quillora backups', () => {
     assert.deepEqual(parsed.skipped, [{ row: 2, reason: 'books: the entry has no title' }]);
   });
 
-  test('the journal zip: tables read as CSV, logs as text; covers and settings are not imported', () => {
+  test('the journal zip: tables read as CSV, logs as text; covers and settings are not imported', async () => {
     const books = `title,author,year,my_rating,date_finished,recommended_by,id,summary_path,status,cover\r\nTide,Ada Park,2001,4,2024-01-02,Milan,17,logs/books/tide.md,,covers/openlibrary-1-M.jpg\r\n`;
     const movies = 'title,director,year,my_rating,date_watched,recommended_by,id,summary_path,status\r\nEmber,Lev Orlov,,,,,3,,watchlist\r\n';
     const zip = zipSync({
@@ -243,7 +243,7 @@ describe('Quillora backups', () => {
       'covers/openlibrary-1-M.jpg': new Uint8Array([0xff, 0xd8]),
       '.env': strToU8('GEMINI_API_KEY=x\n'),
     });
-    const parsed = read('quillora-journal.zip', zip);
+    const parsed = await read('quillora-journal.zip', zip);
     assert.equal(parsed.format, 'quillora');
     assert.deepEqual(parsed.books, [{ ...expectedBook, source: 2 }]);
     assert.deepEqual(parsed.movies, [{ ...expectedMovie, source: 2 }]);
@@ -285,20 +285,20 @@ describe('files that are refused', () => {
     ['a Letterboxd file without its columns', 'x.zip', zipOf({ 'ratings.csv': 'Date,Name,Letterboxd URI\n' }), /"x\.zip\/ratings\.csv" looks like a Letterboxd ratings\.csv but lacks the columns "Year", "Rating"/],
   ];
   for (const [name, fileName, content, message] of cases) {
-    test(name, () => assert.throws(() => read(fileName, content), message));
+    test(name, () => assert.rejects(read(fileName, content), message));
   }
 
-  test('a file over 100 MB, naming the limit', () => {
+  test('a file over 100 MB, naming the limit', async () => {
     const bytes = new Uint8Array(100 * 1024 * 1024 + 1);
-    assert.throws(() => read('huge.csv', bytes), /^Error: "huge\.csv" is larger than 100 MB, the most an import reads$/);
+    await assert.rejects(read('huge.csv', bytes), /^Error: "huge\.csv" is larger than 100 MB, the most an import reads$/);
   });
 
   // The sizes a zip declares are checked before anything is unpacked: a small stored entry
   // declared in the central directory as 200 MB stands for a zip bomb.
-  test('a zip that would unpack to more than 100 MB', () => {
+  test('a zip that would unpack to more than 100 MB', async () => {
     const zip = zipSync({ 'diary.csv': strToU8('Date,Name,Year\n') }, { level: 0 });
     const directory = zip.findIndex((byte, at) => byte === 0x50 && zip[at + 1] === 0x4b && zip[at + 2] === 1 && zip[at + 3] === 2);
     new DataView(zip.buffer).setUint32(directory + 24, 200 * 1024 * 1024, true);
-    assert.throws(() => read('bomb.zip', zip), /"bomb\.zip" unpacks to more than 100 MB, the most an import reads/);
+    await assert.rejects(read('bomb.zip', zip), /"bomb\.zip" unpacks to more than 100 MB, the most an import reads/);
   });
 });

@@ -48,10 +48,10 @@ function withNotices(read, notices) {
   return { ...read, notices: [...notices, ...read.notices] };
 }
 
-function readZipImport(fileName, bytes) {
+async function readZipImport(fileName, bytes) {
   // The tables and logs of a journal, and the files of a Letterboxd export at the zip's top.
   const wanted = (name) => isJournalFile(name) || Object.hasOwn(LETTERBOXD_FILES, name);
-  const { files, names } = readZipFiles(bytes, fileName, wanted);
+  const { files, names } = await readZipFiles(bytes, fileName, wanted);
   if (isJournalZip(names)) return result(QUILLORA_BACKUP, backupFromJournalZip(files, names, fileName));
   if (!Object.keys(LETTERBOXD_FILES).some((file) => names.includes(file))) {
     throw new Error(
@@ -93,13 +93,13 @@ function readTextImport(fileName, bytes) {
 // bytes (a Uint8Array): books and movies are candidates { entry, notes, source }, where
 // `source` is the row (or, in a backup document, the list position) the entry came from; a
 // backup's candidates also carry their whole `log` and the `logPath` it was stored under.
-export function readImportFile({ name, bytes }) {
+export async function readImportFile({ name, bytes }) {
   if (bytes.length > IMPORT_LIMIT_BYTES) {
     throw new Error(`"${name}" is larger than ${IMPORT_LIMIT_TEXT}, the most an import reads`);
   }
   if (bytes.length === 0) throw new Error(`"${name}" is empty`);
   const isZip = startsWith(bytes, ZIP_SIGNATURE) || startsWith(bytes, EMPTY_ZIP_SIGNATURE);
-  const parsed = isZip ? readZipImport(name, bytes) : readTextImport(name, bytes);
+  const parsed = isZip ? await readZipImport(name, bytes) : readTextImport(name, bytes);
   if (parsed.books.length + parsed.movies.length + parsed.skipped.length === 0) {
     throw new Error(`"${name}" is a ${parsed.label} that holds no entries`);
   }

@@ -1,13 +1,14 @@
 // The files of a zip, read with fflate. A zip holding a path that leaves its folder (an absolute
 // path, a drive letter, a ".." part) is refused whole: whoever made it did not make an export.
-import { unzipSync } from 'fflate';
+// fflate is loaded at the first zip: its tables take tens of milliseconds to build as the page
+// starts in WebKit.
 import { IMPORT_LIMIT_BYTES, IMPORT_LIMIT_TEXT } from './importLimit.js';
 
 function leavesItsFolder(name) {
   return /^[\\/]/.test(name) || /^[A-Za-z]:/.test(name) || name.split(/[\\/]/).includes('..');
 }
 
-function unzipExplained(bytes, fileName, filter) {
+function unzipExplained(unzipSync, bytes, fileName, filter) {
   try {
     return unzipSync(bytes, { filter });
   } catch (error) {
@@ -18,9 +19,10 @@ function unzipExplained(bytes, fileName, filter) {
 // { files, names }: the files whose name `wanted(name)` accepts, as name -> bytes, and the
 // names of every file the zip holds (folders are not files). Only the central directory is
 // read until every name has been checked.
-export function readZipFiles(bytes, fileName, wanted) {
+export async function readZipFiles(bytes, fileName, wanted) {
+  const { unzipSync } = await import('fflate');
   const entries = [];
-  unzipExplained(bytes, fileName, (entry) => {
+  unzipExplained(unzipSync, bytes, fileName, (entry) => {
     entries.push(entry);
     return false;
   });
@@ -34,7 +36,7 @@ export function readZipFiles(bytes, fileName, wanted) {
   }
   const chosenNames = new Set(chosen.map(({ name }) => name));
   return {
-    files: unzipExplained(bytes, fileName, ({ name }) => chosenNames.has(name)),
+    files: unzipExplained(unzipSync, bytes, fileName, ({ name }) => chosenNames.has(name)),
     names: files.map(({ name }) => name),
   };
 }

@@ -1,11 +1,12 @@
 // The entries a collection page shows: search, rating chip and order, for the grid or the table.
+import { madeOnFirstUse } from '../../lib/firstUse.js';
 import { isRated, ratingToNumber } from '../../lib/ratings.js';
 import { tableColumns } from './collectionKinds.js';
 import { searchTexts } from './searchTexts.js';
 
 const EPOCH = 19700101;
 const CALENDAR_DATE = /^(\d{4})-(\d{2})-(\d{2})/;
-const collator = new Intl.Collator();
+const collator = madeOnFirstUse(() => new Intl.Collator());
 
 // A date as the number YYYYMMDD; an empty or unreadable date counts as 1 January 1970. A date
 // written another way (2024/03/05) is read as local midnight, so its local date is the one
@@ -25,7 +26,7 @@ const textKey = (value) => (value === null || value === undefined ? '' : String(
 
 // Each kind of comparison as a key taken once per entry and a comparison of two keys.
 const COMPARISONS = {
-  text: { key: textKey, compare: (a, b) => collator.compare(a, b) },
+  text: { key: textKey, compare: (a, b) => collator().compare(a, b) },
   number: { key: ratingToNumber, compare: (a, b) => a - b },
   date: { key: dateKey, compare: (a, b) => a - b },
 };

@@ -82,7 +82,7 @@ export function useServiceImport({ onStored }) {
     const storedRequest = storedJournal();
     storedRequest.catch(() => {});
     await nextPaint();
-    const parsed = readImportFile({ name: file.name, bytes });
+    const parsed = await readImportFile({ name: file.name, bytes });
     const stored = await storedRequest;
     return { fileName: file.name, parsed, basis, plan: planImport({ parsed, stored, mode: 'append' }) };
   };
