@@ -49,20 +49,20 @@ export function useStartupLoad(state, firstAnswers) {
 
   useEffect(() => {
     const load = async () => {
+      let shown = false;
       try {
         const answers = await (attempt === 0 && firstAnswers ? firstAnswers : requestJournal(STARTUP_PARTS));
         const journal = await readJournal(answers);
         const config = await readJson(answers.config);
         showJournal(journal, state);
         applySettings(config, state);
+        shown = true;
       } catch (error) {
         console.error('Failed to fetch data:', error);
         setUnreachable(true);
-        state.setDataLoaded(true);
-        return;
       }
       state.setDataLoaded(true);
-      await loadLogs(state);
+      if (shown) await loadLogs(state);
     };
     load();
   }, [attempt]);

@@ -78,7 +78,7 @@ export function importedDate(text, timeZone = localTimeZone()) {
 // Today as YYYY-MM-DD where the user is: the default date of a new entry. In the machine's
 // own zone (no `timeZone`) the clock's local date is read without Intl: a collection page asks
 // for it as it is first drawn, and the first Intl object of a page costs tens of milliseconds.
-export function todayLocalISO(now = Date.now(), timeZone = undefined) {
+export function todayLocalISO(now = Date.now(), timeZone) {
   if (timeZone !== undefined) return calendarDateText(localDate(now, timeZone));
   const date = new Date(now);
   return calendarDateText({ year: date.getFullYear(), month: date.getMonth() + 1, day: date.getDate() });
