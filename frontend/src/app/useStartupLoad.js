@@ -3,12 +3,19 @@ import { readJson, requestJournal } from '../lib/api.js';
 import { readJournal } from '../lib/journal.js';
 import { keysFromSettingsFile } from '../lib/keySettings.js';
 import { load as loadStored, STORAGE } from '../lib/storage.js';
+import { firstScreenDrawn } from './FirstScreenMark.jsx';
 import { showJournal } from './journalLoader.js';
 import { showSettings } from './storedSettings.js';
 
 // What the first screen needs. The logs (megabytes in a long journal, and the data server's
-// longest answer) are asked for once these are in, so the first screen never waits for them.
+// longest answer) are asked for once the first screen is drawn: neither waits for them, nor
+// shares the machine with the server reading them.
 export const STARTUP_PARTS = ['books', 'movies', 'config'];
+// A window that is hidden draws no frame; the logs are then asked for after this long.
+const LOGS_WAIT_LIMIT_MS = 1000;
+
+const firstScreenOrLimit = () =>
+  Promise.race([firstScreenDrawn, new Promise((resolve) => setTimeout(resolve, LOGS_WAIT_LIMIT_MS))]);
 
 // Loads the logs behind the first screen; a failed request keeps the logs from web storage, as
 // any refused part keeps what the page shows. Either way the page is then ready for writes.
@@ -62,7 +69,9 @@ export function useStartupLoad(state, firstAnswers) {
         setUnreachable(true);
       }
       state.setDataLoaded(true);
-      if (shown) await loadLogs(state);
+      if (!shown) return;
+      await firstScreenOrLimit();
+      await loadLogs(state);
     };
     load();
   }, [attempt]);

@@ -1,5 +1,6 @@
 // The frame after the start-up load: samples, status footer, settings sent back, navigation,
-// the logs loaded behind the first screen, and the screen shown when the data server doesn't
+// the logs loaded behind the first screen, the faces loaded before it, and the screen shown when
+// the data server doesn't
 // answer.
 import assert from 'node:assert/strict';
 import { readdirSync } from 'node:fs';
@@ -147,6 +148,36 @@ test('the first screen comes before the logs; until they are in, the frame takes
     await frameReady(page);
     await card.getByRole('button', { name: 'Dune' }).click();
     assert.match(await plainLog(page), /## Notes\nSand\.\n/);
+  });
+});
+
+// Notes, as the first screen is marked, which of the style sheet's faces are not loaded yet.
+function recordFacesAtFirstScreen(context) {
+  return context.addInitScript(() => {
+    new MutationObserver((changes, observer) => {
+      if (!document.documentElement.dataset.firstScreen) return;
+      observer.disconnect();
+      window.facesNotLoaded = [...document.fonts]
+        .filter((face) => face.status !== 'loaded')
+        .map((face) => `${face.family} ${face.weight} ${face.style} ${face.unicodeRange}`);
+    }).observe(document, { subtree: true, attributes: true, attributeFilter: ['data-first-screen'] });
+  });
+}
+
+test('the first screen is laid out in its own faces, and the logs are asked for once it is drawn', async () => {
+  await withJournal({ open: false }, async ({ server, context, page }) => {
+    await recordFacesAtFirstScreen(context);
+    const logsAskedFor = [];
+    await page.route('**/api/logs', async (route) => {
+      logsAskedFor.push(await page.evaluate(() => document.documentElement.dataset.firstScreen ?? 'not yet'));
+      await route.continue();
+    });
+    await page.goto(server.url);
+    await frameReady(page);
+
+    assert.deepEqual(await page.evaluate(() => window.facesNotLoaded), []);
+    assert.ok(await page.evaluate(() => document.fonts.size) >= 14, 'every face and range is declared');
+    assert.deepEqual(logsAskedFor, ['shown']);
   });
 });
 
