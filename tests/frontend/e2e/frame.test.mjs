@@ -1,7 +1,6 @@
 // The frame after the start-up load: samples, status footer, settings sent back, navigation,
-// the logs loaded behind the first screen, the faces loaded before it, and the screen shown when
-// the data server doesn't
-// answer.
+// the faces loaded before the first screen and the logs behind it, and the screen shown when the
+// data server doesn't answer.
 import assert from 'node:assert/strict';
 import { readdirSync } from 'node:fs';
 import { describe, test } from 'node:test';
