@@ -29,7 +29,10 @@ const FONT_FACES = [
   { family: 'DM Sans', pkg: 'dm-sans', weight: 600, style: 'normal', preload: true },
 ];
 // The browser fetches a subset's file only when the page shows a character in its range.
-const FONT_SUBSETS = ['latin', 'latin-ext'];
+// Latin is declared last: WebKit measures a family's text with the font of its last-declared
+// face, and while that face is not loaded (Latin Extended, most of the time), with a stand-in
+// system font it looks up for every size, weight and style on the screen.
+const FONT_SUBSETS = ['latin-ext', 'latin'];
 const fontFile = (face, subset) => `${face.pkg}-${subset}-${face.weight}-${face.style}.woff2`;
 
 const CATALOGUE_APIS = ['https://openlibrary.org', 'https://api.themoviedb.org'];

@@ -3,6 +3,7 @@ import { readJson, requestJournal } from '../lib/api.js';
 import { readJournal } from '../lib/journal.js';
 import { keysFromSettingsFile } from '../lib/keySettings.js';
 import { load as loadStored, STORAGE } from '../lib/storage.js';
+import { textFacesLoaded } from '../lib/textFaces.js';
 import { firstScreenDrawn } from './FirstScreenMark.jsx';
 import { showJournal } from './journalLoader.js';
 import { showSettings } from './storedSettings.js';
@@ -61,6 +62,8 @@ export function useStartupLoad(state, firstAnswers) {
         const answers = await (attempt === 0 && firstAnswers ? firstAnswers : requestJournal(STARTUP_PARTS));
         const journal = await readJournal(answers);
         const config = await readJson(answers.config);
+        // Read while the faces load; shown once they are in, so the first layout uses them.
+        await textFacesLoaded();
         showJournal(journal, state);
         applySettings(config, state);
         shown = true;

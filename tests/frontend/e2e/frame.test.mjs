@@ -150,20 +150,22 @@ test('the first screen comes before the logs; until they are in, the frame takes
   });
 });
 
-// Notes, as the first screen is marked, which of the style sheet's faces are not loaded yet.
+// Notes, as the first screen is marked, which of the style sheet's faces for Latin text (those
+// whose range holds the space) are not loaded yet.
 function recordFacesAtFirstScreen(context) {
   return context.addInitScript(() => {
     new MutationObserver((changes, observer) => {
       if (!document.documentElement.dataset.firstScreen) return;
       observer.disconnect();
       window.facesNotLoaded = [...document.fonts]
-        .filter((face) => face.status !== 'loaded')
-        .map((face) => `${face.family} ${face.weight} ${face.style} ${face.unicodeRange}`);
+        .filter((face) => /^U\+0-FF\b/i.test(face.unicodeRange) && face.status !== 'loaded')
+        .map((face) => `${face.family} ${face.weight} ${face.style}`);
+      window.latinFaces = [...document.fonts].filter((face) => /^U\+0-FF\b/i.test(face.unicodeRange)).length;
     }).observe(document, { subtree: true, attributes: true, attributeFilter: ['data-first-screen'] });
   });
 }
 
-test('the first screen is laid out in its own faces, and the logs are asked for once it is drawn', async () => {
+test('the first screen is laid out in its own faces for Latin text, and the logs are asked for once it is drawn', async () => {
   await withJournal({ open: false }, async ({ server, context, page }) => {
     await recordFacesAtFirstScreen(context);
     const logsAskedFor = [];
@@ -175,7 +177,14 @@ test('the first screen is laid out in its own faces, and the logs are asked for 
     await frameReady(page);
 
     assert.deepEqual(await page.evaluate(() => window.facesNotLoaded), []);
-    assert.ok(await page.evaluate(() => document.fonts.size) >= 14, 'every face and range is declared');
+    assert.equal(await page.evaluate(() => window.latinFaces), 7, 'every family, weight and style');
+    // WebKit measures a family's text with its last-declared face: the Latin one, which is loaded.
+    const lastDeclared = await page.evaluate(() => {
+      const last = new Map();
+      document.fonts.forEach((face) => last.set(`${face.family} ${face.weight} ${face.style}`, face.unicodeRange));
+      return [...last.values()].filter((range) => !/^U\+0-FF\b/i.test(range));
+    });
+    assert.deepEqual(lastDeclared, []);
     assert.deepEqual(logsAskedFor, ['shown']);
   });
 });

@@ -1,31 +1,43 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { loadTextFaces } from '../../../frontend/src/lib/textFaces.js';
+import { loadFaces } from '../../../frontend/src/lib/textFaces.js';
 
-// A stand-in for document.fonts: each face settles as `outcome` says ('loaded', 'failed', or
-// 'never') and notes that it was asked to load.
-function fontSet(outcomes) {
+// A stand-in for document.fonts holding `faces`; `outcome(font)` says how each load settles
+// ('loaded', 'failed', or 'never'); `asked` lists the fonts asked for.
+function fontSet(faces, outcome = () => 'loaded') {
   const asked = [];
-  const faces = outcomes.map((outcome, index) => ({
-    load() {
-      asked.push(index);
-      if (outcome === 'loaded') return Promise.resolve(this);
-      if (outcome === 'failed') return Promise.reject(new DOMException('A network error occurred.', 'NetworkError'));
+  return {
+    asked,
+    forEach: (visit) => faces.forEach(visit),
+    load(font) {
+      asked.push(font);
+      const settles = outcome(font);
+      if (settles === 'loaded') return Promise.resolve([]);
+      if (settles === 'failed') return Promise.reject(new DOMException('A network error occurred.', 'NetworkError'));
       return new Promise(() => {});
     },
-  }));
-  return { asked, set: { forEach: (visit) => faces.forEach(visit) } };
+  };
 }
 
-test('every face is asked to load; a failed one never rejects the wait', async () => {
-  const { asked, set } = fontSet(['loaded', 'failed', 'loaded']);
-  await loadTextFaces(set, 60_000);
-  assert.deepEqual(asked, [0, 1, 2]);
+test('each family, weight and style is asked for once, whatever ranges it is split in', async () => {
+  const faces = [
+    { family: '"DM Sans"', weight: '400', style: 'normal' },
+    { family: '"DM Sans"', weight: '400', style: 'normal' },
+    { family: 'Cormorant Garamond', weight: '400', style: 'italic' },
+    { family: "'DM Sans'", weight: '600', style: 'normal' },
+  ];
+  const set = fontSet(faces, (font) => (font.includes('600') ? 'failed' : 'loaded'));
+  await loadFaces(set, 60_000);
+  assert.deepEqual(set.asked, [
+    'normal 400 16px "DM Sans"',
+    'italic 400 16px "Cormorant Garamond"',
+    'normal 600 16px "DM Sans"',
+  ]);
 });
 
 test('a face that never loads holds the first screen no longer than the limit', async () => {
-  const { set } = fontSet(['loaded', 'never']);
+  const set = fontSet([{ family: 'Slow', weight: '400', style: 'normal' }], () => 'never');
   const started = Date.now();
-  await loadTextFaces(set, 50);
+  await loadFaces(set, 50);
   assert.ok(Date.now() - started >= 45);
 });
