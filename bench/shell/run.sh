@@ -9,4 +9,7 @@ build=${QUILLORA_BENCH_BUILD:-build}
 scripts/install-deps.sh
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(nproc)" --target quillora quillora-server frontend shell_bench
-exec xvfb-run -a -s "-screen 0 1600x1000x24" "$build/bench/shell/shell_bench" --build "$build" "$@"
+static_onboarding=$(node bench/shell/static/write_static_onboarding.mjs --build "$build" \
+  --out "$build/bench/shell/static-onboarding")
+exec xvfb-run -a -s "-screen 0 1600x1000x24" "$build/bench/shell/shell_bench" --build "$build" \
+  --static-onboarding "$static_onboarding" "$@"

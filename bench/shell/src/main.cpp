@@ -7,7 +7,9 @@
 // machine: the floor (blank_view), Quillora's start procedure on the floor's blank page (what
 // the shell and data server cost before the page does anything), a new user (the page opens on
 // onboarding) and a journal of 5,000 books and 2,000 films with their logs (the page opens on
-// the journal).
+// the journal). With --static-onboarding, a fifth: the start procedure on a page folder whose
+// index.html already holds the onboarding screen, with the page's style sheet and faces and no
+// script (bench/shell/static/write_static_onboarding.mjs writes it): the page's look alone.
 //
 // The first screen is the page's own mark: once the frame that paints its first real screen
 // has been drawn, the page posts its time from navigation start to the web view, whose shell
@@ -27,7 +29,8 @@
 //
 // Options: --runs N (default 7), --build DIR (the build folder), --settle-ms MS,
 // --screenshots DIR (the settled screen of each view's first run, as PPM),
-// --shader-cache kept|fresh (default kept).
+// --shader-cache kept|fresh (default kept), --static-onboarding PATH (the `quillora` of a folder
+// written by write_static_onboarding.mjs).
 #include "journal.hpp"
 #include "measure.hpp"
 #include "report.hpp"
@@ -55,6 +58,7 @@ struct settings {
     watch_settings watch;
     std::optional<fs::path> screenshots;
     bool fresh_shader_cache = false;
+    std::optional<fs::path> static_onboarding;
 };
 
 settings read_settings(int argc, char** argv) {
@@ -77,6 +81,8 @@ settings read_settings(int argc, char** argv) {
                 throw std::invalid_argument("--shader-cache takes kept or fresh, not " + value);
             }
             options.fresh_shader_cache = value == "fresh";
+        } else if (name == "--static-onboarding") {
+            options.static_onboarding = fs::absolute(value);
         } else if (name == "--screenshots") {
             options.screenshots = fs::absolute(value);
             fs::create_directories(*options.screenshots);
@@ -93,7 +99,7 @@ std::string load_average() {
     return load.substr(0, load.find(' ', load.find(' ', load.find(' ') + 1) + 1));
 }
 
-enum class program { blank_view, quillora, start_only };
+enum class program { blank_view, quillora, start_only, static_onboarding };
 
 struct view {
     std::string name, key;
@@ -115,12 +121,17 @@ int run(int argc, char** argv) {
     const fs::path start_only =
         write_start_only_build(fixtures.path() / "start-only", options.build);
 
-    const std::vector<view> views{
+    std::vector<view> views{
         {"blank page (floor)", "floor", program::blank_view, journal::none, false},
         {"quillora's start, blank page", "start-only", program::start_only, journal::none, false},
         {"quillora, new user", "new-user", program::quillora, journal::none, true},
         {"quillora, 5,000 books + 2,000 films", "large", program::quillora, journal::large, true},
     };
+    if (options.static_onboarding) {
+        views.insert(views.begin() + 2,
+                     {"quillora's start, onboarding, no script", "static-onboarding",
+                      program::static_onboarding, journal::none, false});
+    }
     std::vector<view_runs> results;
     for (const view& each : views) {
         results.push_back({each.name, each.targeted, {}});
@@ -134,8 +145,10 @@ int run(int argc, char** argv) {
             return measure({(options.build / "bench/shell/blank_view")}, each.kind, large_journal,
                            watch);
         }
-        const fs::path shell =
-            each.runs == program::quillora ? options.build / "quillora" : start_only;
+        const fs::path shell = each.runs == program::quillora ? options.build / "quillora"
+                               : each.runs == program::static_onboarding
+                                   ? *options.static_onboarding
+                                   : start_only;
         return measure({shell.string(), "--port", std::to_string(shell::testing::free_port())},
                        each.kind, large_journal, watch);
     };
