@@ -4,6 +4,7 @@ import { readJournal } from '../lib/journal.js';
 import { keysFromSettingsFile } from '../lib/keySettings.js';
 import { load as loadStored, STORAGE } from '../lib/storage.js';
 import { textFacesLoaded } from '../lib/textFaces.js';
+import { waitAtMost } from '../lib/waitAtMost.js';
 import { firstScreenDrawn } from './FirstScreenMark.jsx';
 import { showJournal } from './journalLoader.js';
 import { showSettings } from './storedSettings.js';
@@ -14,9 +15,6 @@ import { showSettings } from './storedSettings.js';
 export const STARTUP_PARTS = ['books', 'movies', 'config'];
 // A window that is hidden draws no frame; the logs are then asked for after this long.
 const LOGS_WAIT_LIMIT_MS = 1000;
-
-const firstScreenOrLimit = () =>
-  Promise.race([firstScreenDrawn, new Promise((resolve) => setTimeout(resolve, LOGS_WAIT_LIMIT_MS))]);
 
 // Loads the logs behind the first screen; a failed request keeps the logs from web storage, as
 // any refused part keeps what the page shows. Either way the page is then ready for writes.
@@ -73,7 +71,7 @@ export function useStartupLoad(state, firstAnswers) {
       }
       state.setDataLoaded(true);
       if (!shown) return;
-      await firstScreenOrLimit();
+      await waitAtMost(firstScreenDrawn, LOGS_WAIT_LIMIT_MS);
       await loadLogs(state);
     };
     load();

@@ -1,3 +1,5 @@
+import { waitAtMost } from './waitAtMost.js';
+
 // Until a face is loaded, WebKit lays its text out with a stand-in system font, which it finds
 // through fontconfig once for every size, weight and style on the screen: about 4 ms each on a
 // modest machine, a fifth of a second for the journal's first screen. With the faces loaded
@@ -17,11 +19,7 @@ export function loadFaces(fontSet, limitMs = WAIT_LIMIT_MS) {
   const fonts = new Set();
   fontSet.forEach((face) => fonts.add(`${face.style} ${face.weight} 16px "${unquoted(face.family)}"`));
   const loads = [...fonts].map((font) => fontSet.load(font).catch(() => []));
-  let timer;
-  const limit = new Promise((resolve) => {
-    timer = setTimeout(resolve, limitMs);
-  });
-  return Promise.race([Promise.all(loads), limit]).then(() => clearTimeout(timer));
+  return waitAtMost(Promise.all(loads), limitMs).then(() => undefined);
 }
 
 let pageFaces;
