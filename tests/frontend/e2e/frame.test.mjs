@@ -157,10 +157,11 @@ function recordFacesAtFirstScreen(context) {
     new MutationObserver((changes, observer) => {
       if (!document.documentElement.dataset.firstScreen) return;
       observer.disconnect();
-      window.facesNotLoaded = [...document.fonts]
-        .filter((face) => /^U\+0-FF\b/i.test(face.unicodeRange) && face.status !== 'loaded')
+      const latin = [...document.fonts].filter((face) => /^U\+0-FF\b/i.test(face.unicodeRange));
+      window.facesNotLoaded = latin
+        .filter((face) => face.status !== 'loaded')
         .map((face) => `${face.family} ${face.weight} ${face.style}`);
-      window.latinFaces = [...document.fonts].filter((face) => /^U\+0-FF\b/i.test(face.unicodeRange)).length;
+      window.latinFaces = latin.length;
     }).observe(document, { subtree: true, attributes: true, attributeFilter: ['data-first-screen'] });
   });
 }
