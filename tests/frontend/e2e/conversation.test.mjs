@@ -68,13 +68,14 @@ test('three turns: a suggestion, then typed messages; the third request carries 
     // What reached the provider: the system text and the conversation as the relay writes it.
     assert.match(gemini.prompts[2], /^System: You are quillora/);
     assert.ok(gemini.prompts[2].endsWith('User: And a film?\n\n'));
-    // A line break inside a message shows as a space.
-    const shown = await page
-      .locator('.chat-message.user >> nth=1')
-      .evaluate((node) => node.getBoundingClientRect().height);
-    const single = await page
-      .locator('.chat-message.user >> nth=2')
-      .evaluate((node) => node.getBoundingClientRect().height);
+    // A line break inside a message shows as a space. Each bubble is measured once its entrance
+    // animation has ended: while it moves the bubble, its box can be off by a fraction of a pixel.
+    const settledHeight = async (node) => {
+      await Promise.all(node.getAnimations().map((animation) => animation.finished));
+      return node.getBoundingClientRect().height;
+    };
+    const shown = await page.locator('.chat-message.user >> nth=1').evaluate(settledHeight);
+    const single = await page.locator('.chat-message.user >> nth=2').evaluate(settledHeight);
     assert.equal(shown, single);
     await keepScreenshot(page, 'conversation-three-turns');
   });
