@@ -2,7 +2,8 @@
 
 // The decimal number at the start of the text ("4.5" -> 4.5), else 0 ("" or "n/a" -> 0).
 export function ratingToNumber(text) {
-  const number = Number.parseFloat(text);
+  // Most ratings are numbers already (withNumericRatings); parseFloat would write them out first.
+  const number = typeof text === 'number' ? text : Number.parseFloat(text);
   return Number.isFinite(number) ? number : 0;
 }
 

@@ -15,11 +15,19 @@ export const SHELVES = {
   ],
 };
 
+// Each type's unfinished shelves by id: a journal of thousands of entries asks for every entry's
+// shelf when a page is drawn.
+const UNFINISHED_SHELVES = Object.fromEntries(
+  Object.entries(SHELVES).map(([type, shelves]) => [
+    type,
+    new Map(shelves.filter((shelf) => shelf.id !== '').map((shelf) => [shelf.id, shelf])),
+  ]),
+);
+
 // The shelf of an entry of `type`: its stored status, or the finished shelf for an empty or
 // unknown one (a value typed by hand into the file is never taken for an unfinished shelf).
 export function shelfOf(entry, type) {
-  const shelves = SHELVES[type];
-  return shelves.find((shelf) => shelf.id !== '' && shelf.id === entry?.status) ?? shelves[0];
+  return UNFINISHED_SHELVES[type].get(entry?.status) ?? SHELVES[type][0];
 }
 
 // Whether the entry is read or watched: only these count in statistics and the calendar.

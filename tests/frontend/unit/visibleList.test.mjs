@@ -77,6 +77,34 @@ describe('visibleList', () => {
     assert.equal(show({ search: 'mann' }, movies, MOVIES), '1');
   });
 
+  test('a long list with many ties is ordered as a stable sort by date or rating orders it', () => {
+    let seed = 7;
+    const next = (limit) => {
+      seed = (seed * 1103515245 + 12345) % 2 ** 31;
+      return seed % limit;
+    };
+    const dates = ['', 'someday', '1969-12-31', '2024-02-29', '2024/03/05', '+275760-09-13', '2001-01-01'];
+    const ratings = [0, 4.5, -1, 5, '3', 'n/a', 10, 0.1];
+    const list = Array.from({ length: 3000 }, (_, index) => ({
+      id: String(index),
+      date_finished: dates[next(dates.length)],
+      my_rating: ratings[next(ratings.length)],
+    }));
+    const stableOrder = (key, sign) =>
+      list
+        .map((entry, index) => ({ entry, index, key: key(entry) }))
+        .sort((a, b) => sign * (a.key - b.key) || a.index - b.index)
+        .map(({ entry }) => entry.id);
+    const rating = (entry) => Number.parseFloat(entry.my_rating) || 0;
+    const date = (entry) => dateKey(entry.date_finished);
+    const ids = (changes) => visibleList(list, BOOKS, { ...BROWSING, ...changes }).map((entry) => entry.id);
+
+    assert.deepEqual(ids({}), stableOrder(date, -1));
+    assert.deepEqual(ids({ viewMode: 'table', tableSortDir: 'asc' }), stableOrder(date, 1));
+    assert.deepEqual(ids({ sort: 'rating' }), stableOrder(rating, -1));
+    assert.deepEqual(ids({ viewMode: 'table', tableSort: 'my_rating', tableSortDir: 'asc' }), stableOrder(rating, 1));
+  });
+
   test('leaves the shared list as it was', () => {
     const copy = structuredClone(BOOK_LIST);
     visibleList(BOOK_LIST, BOOKS, { ...BROWSING, sort: 'title' });

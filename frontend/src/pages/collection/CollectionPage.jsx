@@ -73,8 +73,12 @@ export function CollectionPage({ kind }) {
 
   const browsing = { ...listOptions, viewMode };
   const { shelf, search, ratingFilter, sort, tableSort, tableSortDir } = listOptions;
-  const shelved = useMemo(() => onShelf(shown, kind, shelf), [shown, kind, shelf]);
   const finished = useMemo(() => onShelf(stored, kind, ''), [stored, kind]);
+  // The first view is often the stored finished shelf itself: one pass over a long list, not two.
+  const shelved = useMemo(
+    () => (shown === stored && shelf === '' ? finished : onShelf(shown, kind, shelf)),
+    [shown, stored, finished, kind, shelf],
+  );
   const filtered = useMemo(
     () => visibleList(shelved, kind, { search, ratingFilter, sort, viewMode, tableSort, tableSortDir }, shownLogs),
     [shelved, shownLogs, kind, search, ratingFilter, sort, viewMode, tableSort, tableSortDir],

@@ -24,22 +24,42 @@ export function dateKey(value) {
 
 const textKey = (value) => (value === null || value === undefined ? '' : String(value));
 
-// Each kind of comparison as a key taken once per entry and a comparison of two keys.
-const COMPARISONS = {
-  text: { key: textKey, compare: (a, b) => collator().compare(a, b) },
-  number: { key: ratingToNumber, compare: (a, b) => a - b },
-  date: { key: dateKey, compare: (a, b) => a - b },
-};
-
 // Array sort is stable, so entries that compare equal keep their list order; a descending
 // order negates the comparison rather than reversing the list, to keep that promise.
-function orderBy(entries, field, comparison, direction) {
-  const { key, compare } = COMPARISONS[comparison];
-  const sign = direction === 'desc' ? -1 : 1;
+function orderByText(entries, keys, sign) {
+  const compare = collator().compare;
   return entries
-    .map((entry) => ({ entry, key: key(entry[field]) }))
+    .map((entry, index) => ({ entry, key: keys[index] }))
     .sort((a, b) => sign * compare(a.key, b.key))
     .map(({ entry }) => entry);
+}
+
+// Finite number keys in the same order, with equal keys in list order, without a comparison
+// function called for each pair, which is most of the time a list of thousands takes to order:
+// each key becomes its rank among the distinct keys, each entry the number rank * n + index, and
+// those numbers are sorted by the typed array's own numeric sort.
+function orderByNumber(entries, keys, sign) {
+  const distinct = Float64Array.from(new Set(keys)).sort();
+  const rank = new Map();
+  distinct.forEach((key, position) => rank.set(key, sign > 0 ? position : distinct.length - 1 - position));
+  const count = entries.length;
+  const order = new Float64Array(count);
+  for (let index = 0; index < count; index += 1) order[index] = rank.get(keys[index]) * count + index;
+  order.sort();
+  return Array.from(order, (value) => entries[value % count]);
+}
+
+// Each kind of comparison as a key taken once per entry and the order of such keys.
+const COMPARISONS = {
+  text: { key: textKey, order: orderByText },
+  number: { key: ratingToNumber, order: orderByNumber },
+  date: { key: dateKey, order: orderByNumber },
+};
+
+function orderBy(entries, field, comparison, direction) {
+  const { key, order } = COMPARISONS[comparison];
+  const keys = entries.map((entry) => key(entry[field]));
+  return order(entries, keys, direction === 'desc' ? -1 : 1);
 }
 
 const GRID_ORDERS = {
@@ -79,12 +99,20 @@ export function sortIndicator({ tableSort, tableSortDir }, column) {
 // Count, average with one decimal over the rated entries ("—" for none) and the top count, over
 // the whole list.
 export function collectionStats(entries, kind) {
-  const ratings = entries.map((entry) => ratingToNumber(entry.my_rating));
-  const rated = ratings.filter(isRated);
-  const sum = rated.reduce((total, rating) => total + rating, 0);
+  let rated = 0;
+  let sum = 0;
+  let top = 0;
+  for (const entry of entries) {
+    const rating = ratingToNumber(entry.my_rating);
+    if (isRated(rating)) {
+      rated += 1;
+      sum += rating;
+    }
+    if (kind.topStat.isTop(rating)) top += 1;
+  }
   return {
     count: entries.length,
-    average: rated.length ? (Math.round((sum / rated.length) * 10) / 10).toFixed(1) : '—',
-    top: ratings.filter(kind.topStat.isTop).length,
+    average: rated ? (Math.round((sum / rated) * 10) / 10).toFixed(1) : '—',
+    top,
   };
 }
