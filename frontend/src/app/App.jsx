@@ -1,5 +1,5 @@
 import { useMemo, useState } from 'react';
-import { load, loadText, STORAGE } from '../lib/storage.js';
+import { loadText, STORAGE } from '../lib/storage.js';
 import { OnboardingScreen } from '../pages/onboarding/OnboardingScreen.jsx';
 import { AppContext } from './AppContext.js';
 import { AppFrame } from './AppFrame.jsx';
@@ -17,7 +17,8 @@ import { useToasts } from './useToasts.js';
 export function App({ startupAnswers }) {
   const [books, setBooks] = useState([]);
   const [movies, setMovies] = useState([]);
-  const [logs, setLogs] = useState(() => load(STORAGE.logs, {}));
+  // Until the data server's logs are in (or, without them, those mirrored in web storage).
+  const [logs, setLogs] = useState({});
   const [anthropicKey, setAnthropicKey] = useState(() => loadText(STORAGE.anthropicKey));
   const [geminiKey, setGeminiKey] = useState(() => loadText(STORAGE.geminiKey));
   const [tmdbKey, setTmdbKey] = useState(() => loadText(STORAGE.tmdbKey));

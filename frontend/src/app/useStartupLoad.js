@@ -16,14 +16,17 @@ export const STARTUP_PARTS = ['books', 'movies', 'config'];
 // A window that is hidden draws no frame; the logs are then asked for after this long.
 const LOGS_WAIT_LIMIT_MS = 1000;
 
-// Loads the logs behind the first screen; a failed request keeps the logs from web storage, as
-// any refused part keeps what the page shows. Either way the page is then ready for writes.
+// Loads the logs behind the first screen; when the request fails or is refused, the logs mirrored
+// in web storage stand in. They are read only then: megabytes in a long journal, parsed on the
+// one thread that draws the page. Either way the page is then ready for writes.
 async function loadLogs(state) {
+  let journal = {};
   try {
-    showJournal(await readJournal(await requestJournal(['logs'])), state);
+    journal = await readJournal(await requestJournal(['logs']));
   } catch (error) {
     console.error('Failed to fetch the logs:', error);
   }
+  state.setLogs(journal.logs ?? loadStored(STORAGE.logs, {}));
   state.setLogsLoaded(true);
 }
 

@@ -190,15 +190,50 @@ test('the first screen is laid out in its own faces for Latin text, and the logs
   });
 });
 
-test('a logs request that fails leaves the frame ready, with the logs from web storage', async () => {
-  await withJournal({ open: false }, async ({ server, page, consoleLines }) => {
-    await page.route('**/api/logs', (route) => route.abort('connectionrefused'));
-    await page.goto(server.url);
-    await frameReady(page);
-    assert.ok(consoleLines.some((line) => line.startsWith('Failed to fetch the logs:')));
-    await page.keyboard.press('n');
-    await page.getByRole('dialog', { name: 'Add a New Book' }).waitFor();
-  });
+describe('the logs mirrored in web storage', () => {
+  const books = 'Emma,Jane Austen,1815,4,2024-03-01,,b1,logs/books/emma.md\r\n';
+  const emmaLog = (notes) =>
+    `# Emma – Jane Austen\n- Finished: 2024-03-01\n- Rating: 4/5\n\n## Notes\n${notes}\n\n## Reaction\nOld.`;
+  const files = { 'logs/books/emma.md': emmaLog('From the data folder.') };
+  // Web storage holds an older copy of the log, and every key the page reads there is recorded.
+  const mirrorOlderLog = (page) =>
+    page.addInitScript((log) => {
+      localStorage.setItem('quillora_logs', JSON.stringify({ 'logs/books/emma.md': log }));
+      window.storageReads = [];
+      const getItem = Storage.prototype.getItem;
+      Storage.prototype.getItem = function read(key) {
+        window.storageReads.push(key);
+        return getItem.call(this, key);
+      };
+    }, emmaLog('From web storage.'));
+
+  const refuse = (route) => route.fulfill({ status: 500, body: '{}' });
+  const fail = (route) => route.abort('connectionrefused');
+  // [name, the logs request's answer (null: the data server's), notes shown, failure logged]
+  const cases = [
+    ['the data server answers: its logs are shown, web storage is not read', null, 'From the data folder.', false],
+    ['the request fails: the frame is ready, with the logs from web storage', fail, 'From web storage.', true],
+    ['the request is refused: the frame is ready, with the logs from web storage', refuse, 'From web storage.', false],
+  ];
+  for (const [name, answer, notes, failureLogged] of cases) {
+    test(name, async () => {
+      await withJournal({ books, files, open: false }, async ({ server, page, consoleLines }) => {
+        await mirrorOlderLog(page);
+        if (answer) await page.route('**/api/logs', answer);
+        await page.goto(server.url);
+        await frameReady(page);
+        const logged = consoleLines.some((line) => line.startsWith('Failed to fetch the logs:'));
+        assert.equal(logged, failureLogged);
+        const storageReads = await page.evaluate(() => window.storageReads);
+        assert.equal(storageReads.includes('quillora_logs'), answer !== null);
+        await page.locator('.media-card', { hasText: 'Emma' }).click();
+        assert.match(await plainLog(page), new RegExp(`## Notes\\n${notes}\\n`));
+        await page.click('.modal-close');
+        await page.keyboard.press('n');
+        await page.getByRole('dialog', { name: 'Add a New Book' }).waitFor();
+      });
+    });
+  }
 });
 
 test('a data server that does not answer gets a message with a retry, then the frame', async () => {
