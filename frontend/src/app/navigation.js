@@ -1,26 +1,45 @@
 import { BooksPage } from '../pages/books/BooksPage.jsx';
 import { MoviesPage } from '../pages/movies/MoviesPage.jsx';
-import { CalendarPage } from '../pages/calendar/CalendarPage.jsx';
-import { ConversationPage } from '../pages/conversation/ConversationPage.jsx';
-import { SettingsPage } from '../pages/settings/SettingsPage.jsx';
-import { StatisticsPage } from '../pages/statistics/StatisticsPage.jsx';
 
-// The sidebar's sections in order; an item's icon is an emoji, or null for the logo image.
+// The sidebar's sections in order; an item's icon is an emoji, or null for the logo image. The
+// journal's own pages are evaluated with the script (`Page`); the others when first shown or
+// once the journal is in (`load`, see usePage.js): esbuild keeps them in the one script, and
+// WebKit then has less code to compile before the first screen.
 export const NAV_SECTIONS = [
   {
     heading: 'Journal',
     items: [
       { id: 'books', icon: '📚', label: 'Books', Page: BooksPage },
       { id: 'movies', icon: '🍿', label: 'Movies', Page: MoviesPage },
-      { id: 'calendar', icon: '📅', label: 'Calendar', Page: CalendarPage },
-      { id: 'statistics', icon: '📊', label: 'Statistics', Page: StatisticsPage },
+      {
+        id: 'calendar',
+        icon: '📅',
+        label: 'Calendar',
+        load: () => import('../pages/calendar/CalendarPage.jsx').then((module) => module.CalendarPage),
+      },
+      {
+        id: 'statistics',
+        icon: '📊',
+        label: 'Statistics',
+        load: () => import('../pages/statistics/StatisticsPage.jsx').then((module) => module.StatisticsPage),
+      },
     ],
   },
   {
     heading: 'Discover',
     items: [
-      { id: 'conversation', icon: null, label: 'Conversation', Page: ConversationPage },
-      { id: 'settings', icon: '⚙️', label: 'Settings', Page: SettingsPage },
+      {
+        id: 'conversation',
+        icon: null,
+        label: 'Conversation',
+        load: () => import('../pages/conversation/ConversationPage.jsx').then((module) => module.ConversationPage),
+      },
+      {
+        id: 'settings',
+        icon: '⚙️',
+        label: 'Settings',
+        load: () => import('../pages/settings/SettingsPage.jsx').then((module) => module.SettingsPage),
+      },
     ],
   },
 ];
@@ -28,6 +47,6 @@ export const NAV_SECTIONS = [
 // Every page in the sidebar's order; Ctrl+1 goes to the first.
 export const NAV_ITEMS = NAV_SECTIONS.flatMap((section) => section.items);
 
-export function pageComponent(id) {
-  return NAV_ITEMS.find((item) => item.id === id).Page;
+export function navItem(id) {
+  return NAV_ITEMS.find((item) => item.id === id);
 }

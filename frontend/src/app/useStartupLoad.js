@@ -2,6 +2,7 @@ import { useEffect, useState } from 'react';
 import { readJson, requestJournal } from '../lib/api.js';
 import { readJournal } from '../lib/journal.js';
 import { keysFromSettingsFile } from '../lib/keySettings.js';
+import { loadMarkdown } from '../lib/markdownLoader.js';
 import { load as loadStored, STORAGE } from '../lib/storage.js';
 import { textFacesLoaded } from '../lib/textFaces.js';
 import { waitAtMost } from '../lib/waitAtMost.js';
@@ -75,6 +76,8 @@ export function useStartupLoad(state, firstAnswers) {
       state.setDataLoaded(true);
       if (!shown) return;
       await waitAtMost(firstScreenDrawn, LOGS_WAIT_LIMIT_MS);
+      // The logs' markdown renderer is made ready while the logs are on their way.
+      loadMarkdown();
       await loadLogs(state);
     };
     load();
