@@ -147,12 +147,17 @@ describe('Rating and Checkbox', () => {
   test('an input rating previews the star under the pointer and takes a click', async () => {
     const page = await openHarness();
     const stars = page.locator('#rating-input .star');
-    const filled = () => page.locator('#rating-input .star.filled').count();
-    assert.equal(await filled(), 2);
+    // The preview follows pointer events through a render: wait for it, then count.
+    const filledStars = async (count) => {
+      const counted = (expected) => document.querySelectorAll('#rating-input .star.filled').length === expected;
+      await page.waitForFunction(counted, count, { timeout: 5000 }).catch(() => {});
+      return page.locator('#rating-input .star.filled').count();
+    };
+    assert.equal(await filledStars(2), 2);
     await stars.nth(3).hover();
-    assert.equal(await filled(), 4);
+    assert.equal(await filledStars(4), 4);
     await page.mouse.move(5, 5);
-    assert.equal(await filled(), 2);
+    assert.equal(await filledStars(2), 2);
     await stars.nth(3).click();
     assert.equal(await page.locator('#rating-value').textContent(), '4');
   });
