@@ -6,6 +6,7 @@ import { expectNoSeriousViolations } from '../support/axe.mjs';
 import { keepScreenshot } from '../support/browser.mjs';
 import { field } from '../support/entry_dialog.mjs';
 import { withGeminiJournal } from '../support/journal.mjs';
+import { transitionsDone } from '../support/keyboard.mjs';
 import { chooseReviewFile, openSettings } from '../support/settings_page.mjs';
 
 const BOOKS = 'Emma,Jane Austen,1815,4,2024-03-01,Ann,b1,,\r\n';
@@ -14,12 +15,13 @@ const SIZES = [
   { width: 1280, height: 800 },
 ];
 
-// Opens a dialog with `open`, audits the window and keeps its picture; `close` puts the page
-// back as it was.
+// Opens a dialog with `open`, audits the window once its entrance has run (colours fading in
+// are not yet the dialog's colours) and keeps its picture; `close` puts the page back as it was.
 async function audit(page, name, { width, height }, open, close) {
   await open();
   await page.locator('.modal').last().waitFor();
   await page.evaluate(() => document.fonts.ready);
+  await transitionsDone(page);
   await keepScreenshot(page, `dialog-${name}-${width}x${height}`);
   await expectNoSeriousViolations(page);
   await close();

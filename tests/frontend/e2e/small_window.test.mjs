@@ -7,6 +7,7 @@ import { expectNoSeriousViolations } from '../support/axe.mjs';
 import { keepScreenshot, openPage, sharedBrowser } from '../support/browser.mjs';
 import { waitForToast } from '../support/collection_page.mjs';
 import { withJournal } from '../support/journal.mjs';
+import { transitionsDone } from '../support/keyboard.mjs';
 import { startJournalServer } from '../support/journal_server.mjs';
 
 const SMALL = { width: 900, height: 600 };
@@ -30,13 +31,11 @@ const PAGES = [
   { name: 'settings', nav: 'Settings', ready: '.settings-section' },
 ];
 
-// Resolves once the entrances have run; colours and boxes are read at their end.
-function settled(page) {
-  return page.evaluate(async () => {
-    await document.fonts.ready;
-    const finite = document.getAnimations().filter((animation) => animation.effect.getTiming().iterations !== Infinity);
-    await Promise.all(finite.map((animation) => animation.finished));
-  });
+// Resolves once the faces are in and the entrances have run; colours and boxes are read at
+// their end.
+async function settled(page) {
+  await page.evaluate(() => document.fonts.ready);
+  await transitionsDone(page);
 }
 
 async function showPage(page, { nav, view, ready }) {

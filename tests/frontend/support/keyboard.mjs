@@ -33,15 +33,16 @@ export async function waitForFocus(locator, timeout = 5000) {
   if (landed !== null) throw new Error(`${locator} never had the focus; ${landed} had it`);
 }
 
-// Resolves once the transitions of `target` (a locator's element, or a page's document) have
-// run, as a focused control changes its colours over a fraction of a second; endless animations
-// are not waited for, and a cancelled one counts as done.
+// Resolves once the transitions and entrances of `target` (a locator's element, or a page's
+// document) have run, as a focused control changes its colours over a fraction of a second;
+// the ambient motions that repeat (the logo's float, the status dot's pulse) are not waited
+// for, and a cancelled animation counts as done.
 export const transitionsDone = (target) =>
   target.evaluate((element) =>
     Promise.all(
       (element ?? document)
         .getAnimations()
-        .filter((animation) => animation.effect.getComputedTiming().endTime !== Infinity)
+        .filter((animation) => animation.effect.getTiming().iterations === 1)
         .map((animation) => animation.finished.catch(() => {})),
     ),
   );
