@@ -6,6 +6,7 @@
 #include "server_process.hpp"
 #include "store/csv.hpp"
 #include "store/temporary_files.hpp"
+#include "test_seed.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -52,7 +53,9 @@ TEST(Durability, TableSurvivesKillsAtRandomMomentsOfItsRewrites) {
     const fs::path books = data_dir / "books.csv";
     write_file(books, table_after(initial_rows, 0));
 
-    std::mt19937 random(std::random_device{}());
+    const std::uint32_t seed = test_seed();
+    SCOPED_TRACE("QUILLORA_TEST_SEED=" + std::to_string(seed));
+    std::mt19937 random(seed);
     int added = 0; // rows added, as the file shows after the last kill
     int interrupted_writes = 0;
     for (int kill = 0; kill < kills; ++kill) {

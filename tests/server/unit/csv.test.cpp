@@ -1,6 +1,8 @@
 // The table files' CSV dialect: how hand-edited files are read and the exact bytes written.
 #include "store/csv.hpp"
 
+#include "test_seed.hpp"
+
 #include <gtest/gtest.h>
 #include <random>
 
@@ -122,7 +124,9 @@ TEST(CsvWrite, QuotesExactlyWhenNeeded) {
 
 TEST(CsvWrite, WrittenRecordsReadBackIdentically) {
     // Random values from the characters that matter to the format; CR reads back as LF.
-    std::mt19937 random(20240601);
+    const std::uint32_t seed = testing::test_seed(20240601);
+    SCOPED_TRACE("QUILLORA_TEST_SEED=" + std::to_string(seed));
+    std::mt19937 random(seed);
     const std::string alphabet[] = {"a", " ", ",", "\"", "\r", "\n", "\r\n", "\xC3\xA9"};
     for (int round = 0; round < 500; ++round) {
         record values;
