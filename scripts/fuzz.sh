@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the data server, its tests and its fuzz targets with clang under AddressSanitizer
-# and UndefinedBehaviorSanitizer into build-fuzz/, runs the server's tests against the
-# sanitized server, then each fuzz target on a copy of its seed corpus. Each target runs a
-# fixed number of inputs from a fixed seed, so every run tries the same inputs and a test
-# run cannot fail on a find that the previous one never met; a time cap bounds slow machines.
+# Builds the data server, its unit tests and its fuzz targets with clang under AddressSanitizer
+# and UndefinedBehaviorSanitizer into build-fuzz/, runs the unit tests there and the release
+# build's integration tests (built into build/ if they are not) against the sanitized server,
+# then each fuzz target on a copy of its seed corpus. Each target runs a fixed number of inputs
+# from a fixed seed, so every run tries the same inputs and a test run cannot fail on a find
+# that the previous one never met; a time cap bounds slow machines.
 # Fails on a failed test, a sanitizer report or a crash.
 #   QUILLORA_FUZZ_SECONDS  the most seconds a target runs (default 60)
 #   QUILLORA_FUZZ_SEED     the fuzzers' seed (default 1; change it to explore further)
@@ -22,7 +23,8 @@ declare -A fuzz_runs=(
 )
 targets=(fuzz_csv fuzz_env_file fuzz_post_bodies fuzz_request_head)
 
-scripts/install-deps.sh
+scripts/build.sh -DBUILD_TESTING=ON --target server_integration_tests
+export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja}
 CC=clang CXX=clang++ cmake -S fuzz -B "$build" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
@@ -35,12 +37,15 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 reports=$PWD/$build/sanitizer-reports
 rm -rf "$reports"
 mkdir -p "$reports"
-for tests in server_unit_tests server_integration_tests; do
-    echo "== $tests under ASan and UBSan"
-    ASAN_OPTIONS=$ASAN_OPTIONS:quarantine_size_mb=16:log_path=$reports/report \
-        UBSAN_OPTIONS=$UBSAN_OPTIONS:log_path=$reports/report \
-        "$build/tests/server/$tests" --gtest_brief=1
-done
+(
+    export ASAN_OPTIONS=$ASAN_OPTIONS:quarantine_size_mb=16:log_path=$reports/report
+    export UBSAN_OPTIONS=$UBSAN_OPTIONS:log_path=$reports/report
+    echo "== server_unit_tests under ASan and UBSan"
+    "$build/tests/server/server_unit_tests" --gtest_brief=1
+    echo "== the server's integration tests against the server under ASan and UBSan"
+    QUILLORA_TEST_SERVER=$PWD/$build/frontend/quillora-server \
+        ctest --test-dir build -L '^integration$' -j "$(nproc)" --output-on-failure
+)
 if compgen -G "$reports/report*" >/dev/null; then
     cat "$reports"/report*
     echo "sanitizer reports from the tests above" >&2

@@ -5,6 +5,9 @@ set -euo pipefail
 packages=(
   build-essential
   cmake
+  ninja-build
+  # A compiler cache for both C++ builds (the release build and the sanitized one).
+  ccache
   libboost1.81-dev
   libboost-program-options1.81-dev
   nlohmann-json3-dev

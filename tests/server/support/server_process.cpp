@@ -72,6 +72,9 @@ int spawn(const std::vector<std::string>& arguments,
 } // namespace
 
 fs::path server_binary() {
+    if (const char* chosen = std::getenv("QUILLORA_TEST_SERVER"); chosen != nullptr && *chosen) {
+        return chosen;
+    }
     return QUILLORA_SERVER_BINARY;
 }
 

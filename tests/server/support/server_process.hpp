@@ -82,7 +82,8 @@ private:
     int pid_ = -1;
 };
 
-// The path of the built server binary.
+// The server binary the tests run: QUILLORA_TEST_SERVER when it is set (the sanitized build's,
+// say), else the one built beside the tests.
 std::filesystem::path server_binary();
 
 // Runs the server binary to its end with `arguments` and `home`, returning its exit status

@@ -21,8 +21,8 @@ namespace {
 
 constexpr std::chrono::milliseconds poll_interval(50);
 
-// Everything of this process's environment (DISPLAY and XAUTHORITY from xvfb-run, PATH) with
-// the test's own folders in place of the user's.
+// Everything of this process's environment (DISPLAY and XAUTHORITY of the tests' display,
+// PATH) with the test's own folders in place of the user's.
 std::vector<std::string> shell_environment(const fs::path& home,
                                            const std::map<std::string, std::string>& overrides) {
     std::map<std::string, std::string> variables;
