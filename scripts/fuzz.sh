@@ -25,8 +25,10 @@ targets=(fuzz_csv fuzz_env_file fuzz_post_bodies fuzz_request_head)
 
 scripts/build.sh -DBUILD_TESTING=ON --target server_integration_tests
 export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja}
+build_started=$SECONDS
 CC=clang CXX=clang++ cmake -S fuzz -B "$build" >/dev/null
 cmake --build "$build" -j "$(nproc)"
+echo "== the sanitized build took $((SECONDS - build_started)) s"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1

@@ -29,13 +29,20 @@ case "${1:-}" in
     ;;
 esac
 
+# Runs a step and says how long it took, so that a slow run shows where its time went.
+timed() {
+  local step_started=$SECONDS
+  "$@"
+  echo "== $1 took $((SECONDS - step_started)) s"
+}
+
 started=$SECONDS
 if [ "$tier" = quick ]; then
-  scripts/build.sh -DBUILD_TESTING=ON --target quick_tests
-  ctest --test-dir build --output-on-failure -j "$(nproc)" -L '^(unit|integration)$'
+  timed scripts/build.sh -DBUILD_TESTING=ON --target quick_tests
+  timed ctest --test-dir build --output-on-failure -j "$(nproc)" -L '^(unit|integration)$'
 else
-  scripts/build.sh -DBUILD_TESTING=ON
-  ctest --test-dir build --output-on-failure -j "$(nproc)"
-  scripts/fuzz.sh
+  timed scripts/build.sh -DBUILD_TESTING=ON
+  timed ctest --test-dir build --output-on-failure -j "$(nproc)"
+  timed scripts/fuzz.sh
 fi
 echo "scripts/test.sh${1:+ $1}: passed in $((SECONDS - started)) s"
