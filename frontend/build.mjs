@@ -1,6 +1,7 @@
 // Builds the page into a page folder: JSX compiled ahead of time into one minified script,
 // one style sheet with the fonts it uses, index.html with integrity digests and a
-// Content-Security-Policy, the logo and the grain's tile. Usage: node frontend/build.mjs --out DIR
+// Content-Security-Policy, the logo and the grain's tile, and the list of the files it wrote,
+// the only ones the data server serves. Usage: node frontend/build.mjs --out DIR
 import { createHash } from 'node:crypto';
 import { copyFileSync, existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -76,8 +77,11 @@ function buildScript() {
   });
 }
 
+// The data server serves nothing of the page folder but the files named here.
+const PAGE_FILE_LIST = 'page-files.txt';
+
 // Copies each face's woff2 files into fonts/ and returns their @font-face rules.
-function buildFonts(outDir) {
+function buildFonts(outDir, written) {
   mkdirSync(join(outDir, 'fonts'), { recursive: true });
   const rules = [];
   for (const face of FONT_FACES) {
@@ -85,6 +89,7 @@ function buildFonts(outDir) {
     for (const subset of FONT_SUBSETS) {
       const file = fontFile(face, subset);
       copyFileSync(join(PACKAGES_DIR, face.pkg, 'files', file), join(outDir, 'fonts', file));
+      written.push(`fonts/${file}`);
       rules.push(
         `@font-face{font-family:'${face.family}';font-style:${face.style};font-weight:${face.weight};` +
           `font-display:swap;src:url(fonts/${file}) format('woff2');unicode-range:${ranges[subset]}}`,
@@ -94,7 +99,7 @@ function buildFonts(outDir) {
   return rules.join('\n');
 }
 
-function copyLogo(outDir) {
+function copyLogo(outDir, written) {
   for (const file of LOGO_FILES) {
     const source = join(FRONTEND_DIR, file);
     if (!existsSync(source)) {
@@ -102,6 +107,7 @@ function copyLogo(outDir) {
       continue;
     }
     copyFileSync(source, join(outDir, file));
+    written.push(file);
   }
 }
 
@@ -111,7 +117,7 @@ function fontPreloads() {
     .join('\n    ');
 }
 
-function writePage(outDir, script, style) {
+function writePage(outDir, script, style, written) {
   const values = {
     CONTENT_SECURITY_POLICY,
     FONT_PRELOADS: fontPreloads(),
@@ -129,6 +135,7 @@ function writePage(outDir, script, style) {
   writeFileSync(join(outDir, STYLE_FILE), style);
   // Written last, so a page folder never names files that aren't there yet.
   writeFileSync(join(outDir, 'index.html'), html);
+  written.push(SCRIPT_FILE, STYLE_FILE, 'index.html');
 }
 
 async function main() {
@@ -137,10 +144,13 @@ async function main() {
   mkdirSync(values.out, { recursive: true });
 
   const [script, sheet] = await Promise.all([buildScript(), bundle('styles/index.css', { external: [GRAIN_FILE] })]);
-  const style = Buffer.concat([Buffer.from(buildFonts(values.out) + '\n'), sheet]);
-  copyLogo(values.out);
+  const written = [];
+  const style = Buffer.concat([Buffer.from(buildFonts(values.out, written) + '\n'), sheet]);
+  copyLogo(values.out, written);
   copyFileSync(join(FRONTEND_DIR, 'assets', GRAIN_FILE), join(values.out, GRAIN_FILE));
-  writePage(values.out, script, style);
+  written.push(GRAIN_FILE);
+  writePage(values.out, script, style, written);
+  writeFileSync(join(values.out, PAGE_FILE_LIST), `${written.sort().join('\n')}\n`);
 }
 
 main().catch((error) => {

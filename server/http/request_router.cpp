@@ -27,7 +27,7 @@ answer json_error(http::status status, std::string_view text, std::string_view o
     return json_answer(status, to_json_text(json{{"error", text}}), origin);
 }
 
-outcome answer_get(const request_header& request, const server_state& state) {
+outcome answer_get(const request_header& request, const server_state& state, page_files& pages) {
     if (const get_handler handler = find_get_route(request.target())) {
         try {
             return json_answer(http::status::ok, handler(state), state.origin());
@@ -43,7 +43,7 @@ outcome answer_get(const request_header& request, const server_state& state) {
             return json_error(http::status::not_found, error.what(), state.origin());
         }
     }
-    return serve_file(request, state.web_root, state.origin(), false);
+    return serve_file(request, pages, state.origin(), false);
 }
 
 bool answers_later(std::string_view target) {
@@ -100,9 +100,9 @@ outcome request_router::on_header(const request_header& request) {
         if (request.target() == events_route) {
             return open_stream{};
         }
-        return answer_get(request, state_);
+        return answer_get(request, state_, pages_);
     case http::verb::head:
-        return serve_file(request, state_.web_root, origin, true);
+        return serve_file(request, pages_, origin, true);
     case http::verb::post:
         if (!is_post_route(request.target())) {
             return empty_answer(http::status::not_found, origin);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "http/answer.hpp"
+#include "http/page_files.hpp"
 #include "paths/server_state.hpp"
 #include "relay/ai_relay.hpp"
 #include "relay/cover_download.hpp"
@@ -16,7 +17,7 @@ class request_router {
 public:
     request_router(server_state& state, ai_relay& relay, cover_downloads& covers,
                    journal_sync& sync)
-        : state_(state), relay_(relay), covers_(covers), sync_(sync) {}
+        : state_(state), relay_(relay), covers_(covers), sync_(sync), pages_(state.web_root) {}
 
     // Decides on a request whose header has arrived. POSTs to API routes need their body
     // first; every other request is answered (or dropped) from the header alone.
@@ -38,6 +39,7 @@ private:
     ai_relay& relay_;
     cover_downloads& covers_;
     journal_sync& sync_;
+    page_files pages_;
 };
 
 } // namespace quillora

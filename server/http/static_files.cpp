@@ -3,7 +3,6 @@
 #include "http/http_date.hpp"
 #include "http/media_types.hpp"
 
-#include <algorithm>
 #include <cctype>
 #include <sys/stat.h>
 #include <vector>
@@ -45,22 +44,6 @@ std::string percent_decode(std::string_view text) {
     return out;
 }
 
-std::string percent_encode(std::string_view text) {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (std::isalnum(byte) || c == '-' || c == '_' || c == '.' || c == '~' || c == '/') {
-            out += c;
-        } else {
-            out += '%';
-            out += digits[byte >> 4];
-            out += digits[byte & 0xF];
-        }
-    }
-    return out;
-}
-
 // Symbolic links inside the page folder may point anywhere; only what stays inside it is
 // served.
 bool stays_inside(const fs::path& path, const fs::path& root) {
@@ -89,44 +72,6 @@ answer redirect_to_folder(std::string_view target, std::string_view origin) {
     response.set(http::field::location, location);
     response.set(http::field::content_length, "0");
     return {http::status::moved_permanently, http::message_generator(std::move(response))};
-}
-
-answer folder_listing(const fs::path& folder, std::string_view url_path, std::string_view origin,
-                      bool head) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        if (it->is_directory(ec)) {
-            name += '/';
-        }
-        names.push_back(std::move(name));
-    }
-    if (ec) {
-        return error_page(http::status::not_found, "No permission to list folder", origin, head);
-    }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return std::lexicographical_compare(
-            a.begin(), a.end(), b.begin(), b.end(),
-            [](unsigned char x, unsigned char y) { return std::tolower(x) < std::tolower(y); });
-    });
-    const std::string title = "Folder listing for " + escape_html(url_path);
-    std::string html =
-        "<!DOCTYPE html>\n<html lang=\"en\">\n<head><meta charset=\"utf-8\"><title>" + title +
-        "</title></head>\n<body>\n<h1>" + title + "</h1>\n<hr>\n<ul>\n";
-    for (const std::string& name : names) {
-        html += "<li><a href=\"" + percent_encode(name) + "\">" + escape_html(name) + "</a></li>\n";
-    }
-    html += "</ul>\n<hr>\n</body>\n</html>\n";
-
-    auto response = start_response<http::string_body>(http::status::ok, origin);
-    response.set(http::field::content_type, "text/html; charset=utf-8");
-    response.body() = std::move(html);
-    response.prepare_payload();
-    if (head) {
-        response.body().clear();
-    }
-    return {http::status::ok, http::message_generator(std::move(response))};
 }
 
 bool not_modified_since(const request_header& request, std::time_t modified) {
@@ -197,30 +142,30 @@ std::optional<fs::path> path_for_target(std::string_view target, const fs::path&
     return path;
 }
 
-answer serve_file(const request_header& request, const fs::path& root, std::string_view origin,
+answer serve_file(const request_header& request, page_files& pages, std::string_view origin,
                   bool head) {
     const std::string_view target = request.target();
-    const auto path = path_for_target(target, root);
-    if (!path || !stays_inside(*path, root)) {
+    const auto path = path_for_target(target, pages.root());
+    if (!path) {
         return error_page(http::status::not_found, "File not found", origin, head);
     }
-    const bool trailing_slash = path_part(target).ends_with('/');
+    std::string relative = path->lexically_relative(pages.root()).generic_string();
+    if (relative == ".") {
+        relative.clear();
+    }
+    const std::string index = relative.empty() ? "index.html" : relative + "/index.html";
+    std::string name = relative;
+    if (path_part(target).ends_with('/') || relative.empty()) {
+        name = index;
+    } else if (pages.lists(index)) {
+        return redirect_to_folder(target, origin);
+    }
+    const fs::path file = pages.root() / name;
     std::error_code ec;
-    if (fs::is_directory(*path, ec)) {
-        if (!trailing_slash) {
-            return redirect_to_folder(target, origin);
-        }
-        for (const char* index : {"index.html", "index.htm"}) {
-            if (fs::is_regular_file(*path / index, ec)) {
-                return file_answer(request, *path / index, origin, head);
-            }
-        }
-        return folder_listing(*path, percent_decode(path_part(target)), origin, head);
-    }
-    if (trailing_slash || !fs::is_regular_file(*path, ec)) {
+    if (!pages.lists(name) || !stays_inside(file, pages.root()) || !fs::is_regular_file(file, ec)) {
         return error_page(http::status::not_found, "File not found", origin, head);
     }
-    return file_answer(request, *path, origin, head);
+    return file_answer(request, file, origin, head);
 }
 
 } // namespace quillora

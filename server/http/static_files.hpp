@@ -1,7 +1,9 @@
-// File answers from the page folder, the way a standard static file server gives them.
+// File answers from the page folder: only the page's own files (page_files), each the way a
+// standard static file server gives it.
 #pragma once
 
 #include "http/answer.hpp"
+#include "http/page_files.hpp"
 
 #include <filesystem>
 #include <optional>
@@ -16,8 +18,9 @@ namespace quillora {
 std::optional<std::filesystem::path> path_for_target(std::string_view target,
                                                      const std::filesystem::path& root);
 
-// Answers a GET (or, with `head`, a HEAD) for a file or folder of `root`.
-answer serve_file(const request_header& request, const std::filesystem::path& root,
-                  std::string_view origin, bool head);
+// Answers a GET (or, with `head`, a HEAD) for one of the page's files; a folder's address
+// gives its index.html (without its slash: a redirect to it), anything else 404.
+answer serve_file(const request_header& request, page_files& pages, std::string_view origin,
+                  bool head);
 
 } // namespace quillora

@@ -41,6 +41,14 @@ std::string normal_form(const std::string& path) {
     return normal.empty() ? "." : normal;
 }
 
+std::string resolve_data_path(const std::string& path) {
+    const std::string expanded = expand_home(path);
+    if (expanded.starts_with('/')) {
+        return normal_form(expanded);
+    }
+    return normal_form(platform::home_folder().string() + "/" + expanded);
+}
+
 std::string without_outer_blanks(const std::string& text) {
     constexpr const char* blanks = " \t\n\r\f\v";
     const std::size_t first = text.find_first_not_of(blanks);
@@ -65,10 +73,10 @@ std::optional<std::string> get_saved_data_path(const fs::path& bootstrap_file) {
 fs::path choose_data_dir(const std::optional<std::string>& from_command_line,
                          const std::optional<std::string>& saved, const fs::path& default_dir) {
     if (from_command_line && !from_command_line->empty()) {
-        return normal_form(expand_home(*from_command_line));
+        return resolve_data_path(*from_command_line);
     }
     if (saved) {
-        return normal_form(expand_home(*saved));
+        return resolve_data_path(*saved);
     }
     return normal_form(default_dir.string());
 }

@@ -106,7 +106,7 @@ std::string data_folder_named(const std::string& data_path) {
     const std::string wanted = without_outer_blanks(data_path);
     // The new directory is also kept as a setting; a path that can't be one is refused
     // before anything changes, not after the switch.
-    return wanted.empty() ? "" : one_line("dataPath", normal_form(expand_home(wanted)));
+    return wanted.empty() ? "" : one_line("dataPath", resolve_data_path(wanted));
 }
 
 std::string user_name_in(const json& body) {

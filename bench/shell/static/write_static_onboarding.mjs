@@ -5,7 +5,7 @@
 // reports the first frame as the page does. What it measures is the page's look alone: how
 // soon WebKit shows the first screen when no script has to run to draw it.
 // Usage: node bench/shell/static/write_static_onboarding.mjs --build DIR --out DIR
-import { copyFileSync, cpSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { appendFileSync, copyFileSync, cpSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
@@ -58,6 +58,8 @@ async function main() {
   const markup = await onboardingMarkup(values.out);
   rmSync(join(values.out, 'render_onboarding.cjs'));
   writeFileSync(join(outPage, MARK_SCRIPT), MARK);
+  // The data server serves only the files the page folder's list names.
+  appendFileSync(join(outPage, 'page-files.txt'), `${MARK_SCRIPT}\n`);
   writeFileSync(join(outPage, 'index.html'), staticIndex(builtIndex, markup));
   rmSync(join(outPage, builtIndex.match(PAGE_SCRIPT)[1]));
   console.log(join(values.out, 'quillora'));

@@ -1,6 +1,6 @@
 // A page folder for the component harness: the built style sheet and fonts, and the harness
 // compiled like the page.
-import { cpSync, mkdtempSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readdirSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import * as esbuild from 'esbuild';
@@ -32,5 +32,8 @@ export async function buildHarnessRoot() {
     logLevel: 'warning',
   });
   writeFileSync(join(root, 'index.html'), HARNESS_HTML);
+  // The data server serves only the files this list names.
+  const fonts = readdirSync(join(root, 'fonts')).map((file) => `fonts/${file}`);
+  writeFileSync(join(root, 'page-files.txt'), ['index.html', 'harness.js', 'quillora.css', ...fonts].join('\n'));
   return root;
 }

@@ -128,6 +128,7 @@ TEST(Routing, ApiTargetsCompareExactlyElseTheyAreFileLookups) {
     server_process server;
     // A page file in the API's place shows which requests were file lookups.
     write_file(server.page_dir() / "api" / "books", "a page file");
+    write_file(server.page_dir() / "page-files.txt", "index.html\napi/books\n");
 
     const http_reply api = get(server.port(), "/api/books");
     EXPECT_EQ(api.header("Content-Type"), "application/json");

@@ -75,8 +75,7 @@ TEST(Setup, WithoutADataPathOnlyTheNameIsStored) {
 }
 
 TEST(Setup, DataPathIsRememberedAsGivenAndAnsweredExpandedInNormalForm) {
-    // {S} stands for a scratch folder, {HOME} for the server's home and {PAGE} for its
-    // working directory, the page folder.
+    // {S} stands for a scratch folder, {HOME} for the server's home.
     const struct {
         std::string data_path;
         std::string answer;
@@ -89,17 +88,17 @@ TEST(Setup, DataPathIsRememberedAsGivenAndAnsweredExpandedInNormalForm) {
         {"~", "{HOME}", "{HOME}"},
         // Used trimmed, as the next start reads the bootstrap file, so both runs agree.
         {" ~/journal \n", "{HOME}/journal", "{HOME}/journal"},
-        {"journal", "journal", "{PAGE}/journal"},
-        {"./rel//nested/", "rel/nested", "{PAGE}/rel/nested"},
+        // Relative to the home folder, as with `~/`: never inside the page folder it serves.
+        {"journal", "{HOME}/journal", "{HOME}/journal"},
+        {"./rel//nested/", "{HOME}/rel/nested", "{HOME}/rel/nested"},
         {"{S}/Caf\xC3\xA9 journal", "{S}/Caf\xC3\xA9 journal", "{S}/Caf\xC3\xA9 journal"},
     };
     for (const auto& test : cases) {
         temporary_folder scratch;
         server_process server;
         const auto fill = [&](const std::string& text) {
-            return replace_all(replace_all(replace_all(text, "{S}", scratch.path().string()),
-                                           "{HOME}", server.home().string()),
-                               "{PAGE}", server.page_dir().string());
+            return replace_all(replace_all(text, "{S}", scratch.path().string()), "{HOME}",
+                               server.home().string());
         };
         const auto old_files = snapshot(server.data_dir());
         const std::string data_path = fill(test.data_path);

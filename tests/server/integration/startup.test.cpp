@@ -49,8 +49,7 @@ TEST(Startup, PrintsTheTwoStartLinesAndServes) {
 }
 
 TEST(Startup, DataDirectoryFromTheCommandLine) {
-    // {S} stands for a scratch folder, {HOME} for the server's home, {PAGE} for its working
-    // directory.
+    // {S} stands for a scratch folder, {HOME} for the server's home.
     const struct {
         std::vector<std::string> arguments;
         std::string printed;
@@ -67,7 +66,8 @@ TEST(Startup, DataDirectoryFromTheCommandLine) {
         {{"--data-dir", "{S}/new/parents/h"}, "{S}/new/parents/h", "{S}/new/parents/h"},
         {{"--data-dir", "{S}/i/../j"}, "{S}/i/../j", "{S}/j"},
         {{"--data-dir", "~/journal"}, "{HOME}/journal", "{HOME}/journal"},
-        {{"--data-dir", "relative//k/."}, "relative/k", "{PAGE}/relative/k"},
+        // Relative to the home folder, as with `~/`: never inside the page folder it serves.
+        {{"--data-dir", "relative//k/."}, "{HOME}/relative/k", "{HOME}/relative/k"},
     };
     for (const auto& test : cases) {
         temporary_folder scratch;
@@ -75,7 +75,6 @@ TEST(Startup, DataDirectoryFromTheCommandLine) {
             text = replace_all(std::move(text), "{S}", scratch.path().string());
             if (server != nullptr) {
                 text = replace_all(std::move(text), "{HOME}", server->home().string());
-                text = replace_all(std::move(text), "{PAGE}", server->page_dir().string());
             }
             return text;
         };

@@ -1,4 +1,5 @@
-// File answers from the page folder: lookup, folders, media types, dates, HEAD, escapes.
+// File answers from the page folder: only the listed files, lookup, folders, media types,
+// dates, HEAD, escapes.
 #include "data_files.hpp"
 #include "server_process.hpp"
 
@@ -41,7 +42,13 @@ protected:
         write_file(page / "sub" / "note.txt", "note");
         // Outside the page folder, beside it: must never be served.
         write_file(page.parent_path() / "secret.txt", "secret");
+        write_file(page / "page-files.txt", listed_files);
     }
+
+    static constexpr const char* listed_files =
+        "index.html\nquillora_img.png\nstyle.css\napp.js\nfont.woff2\ndata.unknownext\n"
+        "LICENSE\nwith space & more.txt\ncaf\xC3\xA9.txt\nsub/index.html\r\nsub/note.txt\n"
+        "big.bin\nout.txt\nout_dir/secret.txt\nin.txt\nin_dir/note.txt\n";
 
     http_reply get(const std::string& target, const std::string& extra_headers = "") {
         return testing::get(server_.port(), target, extra_headers);
@@ -171,30 +178,46 @@ TEST_F(StaticFiles, FolderWithoutSlashIsRedirected) {
     EXPECT_EQ(get("/sub/").body, "sub index");
 }
 
-TEST_F(StaticFiles, FolderWithoutIndexIsListed) {
-    const fs::path folder = server_.page_dir() / "list";
-    write_file(folder / "b.txt", "");
-    write_file(folder / "A <&> \"q\".txt", "");
-    fs::create_directories(folder / "inner");
+// The page folder may hold more than the page: the server's program, a journal put there by
+// a relative path, files another program left. None of it is served, listed or not.
+TEST(StaticFilesOfThePage, NothingButTheListedFilesIsServed) {
+    temporary_folder root;
+    const fs::path page = root.path() / "page";
+    const fs::path journal = page / "relative" / "journal";
+    write_file(page / "index.html", "page");
+    write_file(page / "quillora-server", "\x7f"
+                                         "ELF");
+    write_file(page / ".hidden", "dot");
+    write_file(page / "notes.txt", "not built");
+    write_file(page / "list" / "b.txt", "in a folder without index");
+    write_file(journal / "books.csv", "title,author\r\nDune,Frank Herbert\r\n");
+    write_file(journal / "logs" / "books" / "dune.md", "# Dune");
+    write_file(journal / ".env", "GEMINI_API_KEY=secret-key\n");
+    // A list naming what no build writes: those names are passed over.
+    write_file(page / "page-files.txt",
+               "index.html\n.hidden\n../page/notes.txt\n/etc/hostname\nrelative/journal/.env\n"
+               "list/./b.txt\n\n");
+    server_options options;
+    options.data_dir = journal;
+    options.page_dir = page;
+    server_process server(options);
 
-    const http_reply reply = get("/list/");
-    EXPECT_EQ(reply.status, 200);
-    EXPECT_EQ(reply.header("Content-Type"), "text/html; charset=utf-8");
-    EXPECT_EQ(reply.header("Content-Length"), std::to_string(reply.body.size()));
-    const std::size_t odd = reply.body.find(
-        R"(<a href="A%20%3C%26%3E%20%22q%22.txt">A &lt;&amp;&gt; &quot;q&quot;.txt</a>)");
-    const std::size_t b = reply.body.find(R"(<a href="b.txt">b.txt</a>)");
-    const std::size_t inner = reply.body.find(R"(<a href="inner/">inner/</a>)");
-    ASSERT_NE(odd, std::string::npos) << reply.body;
-    ASSERT_NE(b, std::string::npos) << reply.body;
-    ASSERT_NE(inner, std::string::npos) << reply.body;
-    EXPECT_LT(odd, b);
-    EXPECT_LT(b, inner);
-    EXPECT_EQ(reply.body.find("<script"), std::string::npos);
+    EXPECT_EQ(get(server.port(), "/").body, "page");
+    for (const std::string target :
+         {"/relative/journal/.env", "/relative/journal/books.csv",
+          "/relative/journal/logs/books/dune.md", "/relative/journal/", "/relative/journal",
+          "/relative/", "/quillora-server", "/.hidden", "/notes.txt", "/list/", "/list/b.txt",
+          "/page-files.txt", "/index.htm"}) {
+        const http_reply reply = get(server.port(), target);
+        EXPECT_EQ(reply.status, 404) << target;
+        EXPECT_EQ(reply.body.find("secret-key"), std::string::npos) << target;
+    }
 
-    const http_reply headed = head("/list/");
-    EXPECT_EQ(headed.status, 200);
-    EXPECT_EQ(headed.body, "");
+    // A page rebuilt while the server runs is served as its new list says.
+    write_file(page / "page-files.txt", "index.html\nnotes.txt\n");
+    EXPECT_EQ(get(server.port(), "/notes.txt").body, "not built");
+    fs::remove(page / "page-files.txt");
+    EXPECT_EQ(get(server.port(), "/").status, 404);
 }
 
 TEST_F(StaticFiles, MissingFilesAndFilesWithATrailingSlashAre404Pages) {

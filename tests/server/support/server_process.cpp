@@ -1,5 +1,7 @@
 #include "server_process.hpp"
 
+#include "data_files.hpp"
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -86,6 +88,11 @@ server_process::server_process(server_options options)
     page_dir_ = options.page_dir.value_or(root_ / "page");
     fs::create_directories(home_);
     fs::create_directories(page_dir_);
+    // The server serves only the files its page folder's list names; tests that put an
+    // index.html there get it served, and write their own list for anything more.
+    if (!fs::exists(page_dir_ / "page-files.txt")) {
+        write_file(page_dir_ / "page-files.txt", "index.html\n");
+    }
     if (options.prepare_home) {
         options.prepare_home(home_);
     }

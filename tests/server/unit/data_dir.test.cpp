@@ -138,7 +138,10 @@ TEST(DataDir, CommandLineThenSavedPathThenDefault) {
     const fs::path fallback = "/opt/quillora//quillora_data/";
     EXPECT_EQ(choose_data_dir("~/from//line/", "/saved", fallback), "/home/reader/from/line");
     EXPECT_EQ(choose_data_dir("", "~/saved/./x", fallback), "/home/reader/saved/x");
-    EXPECT_EQ(choose_data_dir(std::nullopt, "rel//x/", fallback), "rel/x");
+    // A relative path is taken from the home folder, never from the working folder (the page
+    // folder the server serves).
+    EXPECT_EQ(choose_data_dir(std::nullopt, "rel//x/", fallback), "/home/reader/rel/x");
+    EXPECT_EQ(choose_data_dir("./line", "/saved", fallback), "/home/reader/line");
     EXPECT_EQ(choose_data_dir(std::nullopt, std::nullopt, fallback), "/opt/quillora/quillora_data");
     EXPECT_EQ(choose_data_dir("", std::nullopt, fallback), "/opt/quillora/quillora_data");
 }

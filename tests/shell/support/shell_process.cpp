@@ -151,6 +151,7 @@ shell_run::shell_run(const resource_layout& layout)
         fs::permissions(server, fs::perms::owner_all);
     }
     write_file(page_folder() / "index.html", layout.page_html);
+    write_file(page_folder() / "page-files.txt", "index.html\n");
 }
 
 private_session_bus::private_session_bus() {
