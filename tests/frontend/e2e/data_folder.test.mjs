@@ -7,7 +7,7 @@ import { test } from 'node:test';
 import { expectNoSeriousViolations } from '../support/axe.mjs';
 import { keepScreenshot } from '../support/browser.mjs';
 import { withJournal } from '../support/journal.mjs';
-import { BOOK_HEADER } from '../support/journal_server.mjs';
+import { BOOK_HEADER, PAGE_DIR } from '../support/journal_server.mjs';
 import { tabTo } from '../support/keyboard.mjs';
 import { openSettings, toastShown } from '../support/settings_page.mjs';
 
@@ -121,5 +121,23 @@ test('a folder that holds a journal can only be opened; Cancel and a refused mov
     );
     assert.deepEqual(await shownBookTitles(page), ['Other Book']);
     assert.equal(server.readData('books.csv'), BOOK_HEADER + JOURNAL.books);
+  });
+});
+
+test('a relative folder lies in the home folder, and nothing of the journal is served as a page file', async () => {
+  await withJournal(JOURNAL, async ({ server, page }) => {
+    await openSettings(page);
+    const relative = `relative/journal-${process.pid}`;
+    const target = join(server.home, relative);
+    const dialog = await askToChangeFolder(page, relative);
+    assert.match(await dialog.innerText(), new RegExp(`The new folder ${target} does not exist yet\\.`));
+    await dialog.locator('button:text-is("Copy journal there")').click();
+    await toastShown(page, `Journal copied to ${target}. The old folder ${server.dataDir} still holds the original.`);
+    assert.equal(readFileSync(join(target, 'books.csv'), 'utf8'), server.readData('books.csv'));
+    assert.ok(!existsSync(join(PAGE_DIR, relative)), 'the journal landed in the page folder');
+    for (const name of ['.env', 'books.csv', 'logs/books/dune.md']) {
+      const answer = await page.request.get(`${server.url}/${relative}/${name}`);
+      assert.equal(answer.status(), 404, name);
+    }
   });
 });

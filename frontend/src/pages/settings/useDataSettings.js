@@ -66,7 +66,9 @@ export function useDataSettings() {
       app.setDataPath(path);
       await reloadSetUpFolder(app);
       const left = oldPath || answer.oldPath;
-      app.addToast(switchedText(mode, { path, oldPath: left, targetHeldJournal: target.journal }), 'success');
+      // Where the journal went, as inspected: a `~` or relative path expanded.
+      const where = target.path || path;
+      app.addToast(switchedText(mode, { path: where, oldPath: left, targetHeldJournal: target.journal }), 'success');
     });
   };
 
