@@ -3,6 +3,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { unzipSync } from 'fflate';
+import Papa from 'papaparse';
 import { expectNoSeriousViolations } from '../support/axe.mjs';
 import { keepScreenshot } from '../support/browser.mjs';
 import { withJournal } from '../support/journal.mjs';
@@ -67,11 +68,12 @@ const JOURNAL = {
       `${BOOK_HEADER.trimEnd()},status\r\n` +
       'Dune,Frank Herbert,1965,5,2024-01-02,,1,logs/books/dune.md,\r\n' +
       '"Middlemarch, Vol. 1",George Eliot,1871,,,,2,,want-to-read\r\n' +
-      'Stoner,John Williams,1965,3,2023-05-06,,3,,\r\n',
+      // Cells a spreadsheet would run as formulas.
+      '"=HYPERLINK(""http://example.com"",""Stoner"")",John Williams,1965,3,2023-05-06,,3,,\r\n',
     'movies.csv':
       `${MOVIE_HEADER.trimEnd()},status\r\n` +
       'Stalker,Andrei Tarkovsky,1979,9,2024-02-03,,1,logs/movies/stalker.md,\r\n' +
-      'Heat,Michael Mann,1995,7,2023-01-01,,2,,\r\n' +
+      'Heat,@Michael Mann,1995,7,2023-01-01,,2,,\r\n' +
       'Ran,Akira Kurosawa,1985,,,,3,,watchlist\r\n',
     'logs/books/dune.md': DUNE_LOG,
     'logs/movies/stalker.md': STALKER_LOG,
@@ -114,6 +116,10 @@ test('each export reads back through the matching import into a new journal', as
     'movies.csv',
   ]);
   assert.match(Buffer.from(unzipSync(exported.zipWithSettings.bytes)['.env']).toString(), /^GEMINI_API_KEY=secret-key$/m);
+  // The apostrophe keeps a spreadsheet from running the cell; the imports take it off again.
+  const cells = (file) => Papa.parse(Buffer.from(file.bytes).toString(), { header: true }).data;
+  assert.equal(cells(exported.goodreads)[2].Title, `'=HYPERLINK("http://example.com","Stoner")`);
+  assert.equal(cells(exported.letterboxd)[1].Directors, "'@Michael Mann");
 
   await withJournal({}, async ({ server, page }) => {
     await openSettings(page);

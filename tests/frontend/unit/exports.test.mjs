@@ -82,3 +82,26 @@ test('the Letterboxd export holds the watched films and reads back into the same
   assert.equal(parsed.format, 'letterboxd');
   assert.deepEqual(withoutSource(parsed.movies), [expected(MOVIES[0], 'movie', NOTES), expected(MOVIES[1], 'movie', '')]);
 });
+
+// Texts a spreadsheet would run as formulas when it opens the file.
+const FORMULAS = ['=HYPERLINK("http://example.com","x")', '+1+2', '-2+3', '@SUM(A1:A2)'];
+
+test('cells that begin like a formula go out as text no spreadsheet runs, and read back as written', async () => {
+  const [title, author, director, notes] = FORMULAS;
+  const logs = {
+    'logs/books/f.md': composeLog('book', { title, author, notes }, ''),
+    'logs/movies/f.md': composeLog('movie', { title, director, notes }, ''),
+  };
+  const book = { ...BOOKS[0], title, author, summary_path: 'logs/books/f.md' };
+  const movie = { ...MOVIES[0], title, director, summary_path: 'logs/movies/f.md' };
+  const files = [
+    ['quillora-goodreads.csv', goodreadsCsv([book], logs), ['Title', 'Author', 'My Review'], 'books', book, 'book'],
+    ['quillora-letterboxd.csv', letterboxdCsv([movie], logs), ['Title', 'Directors', 'Review'], 'movies', movie, 'movie'],
+  ];
+  for (const [name, text, columns, list, entry, type] of files) {
+    const row = Papa.parse(text, { header: true }).data[0];
+    for (const column of columns) assert.match(row[column], /^'[=+\-@]/, `${name} ${column}`);
+    const parsed = await readBack(name, text);
+    assert.deepEqual(withoutSource(parsed[list]), [expected(entry, type, notes)], name);
+  }
+});

@@ -1,8 +1,12 @@
 // The journal's values read from the cells of other services' files.
 import { calendarDateText, parseCalendarDate } from '../dates.js';
 
+// A cell a spreadsheet-safe export wrote: the apostrophe that keeps a spreadsheet from running
+// it as a formula is no part of the value.
+const NEUTRALISED_FORMULA = /^'(?=[=+\-@\t\r])/;
+
 export function cellText(value) {
-  return value === null || value === undefined ? '' : String(value).trim();
+  return value === null || value === undefined ? '' : String(value).replace(NEUTRALISED_FORMULA, '').trim();
 }
 
 const WRITTEN_DATE = /^(\d{4})[/-](\d{1,2})[/-](\d{1,2})$/;
