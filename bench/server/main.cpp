@@ -112,6 +112,13 @@ int run(const options& settings) {
     const run_context context{settings, data, root.path(), root.path() / "page"};
     fs::create_directories(context.page_dir);
     write_file(context.page_dir / "page.html", data.page);
+    // The server serves only the files the page folder's list names; the built page's list
+    // names about thirty.
+    std::string page_files = "page.html\n";
+    for (int font = 0; font < 30; ++font) {
+        page_files += "fonts/face-" + std::to_string(font) + ".woff2\n";
+    }
+    write_file(context.page_dir / "page-files.txt", page_files);
 
     run_facts facts = describe_run(settings, root.path(), data);
     std::vector<measured_row> rows;
