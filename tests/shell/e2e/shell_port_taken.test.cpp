@@ -57,7 +57,8 @@ TEST(ShellPortTaken, ShowsTheTakenPortAndStartsOnAFreeOneItRemembers) {
     ASSERT_TRUE(shell.wait_for_log_count("Server ready after", 2)) << shell.log();
     const std::vector<pid_t> servers = shell.server_pids();
     ASSERT_EQ(servers.size(), 3u) << shell.log();
-    const std::string command_line = read_text("/proc/" + std::to_string(servers.back()) + "/cmdline");
+    const std::string command_line =
+        read_text("/proc/" + std::to_string(servers.back()) + "/cmdline");
     EXPECT_NE(command_line.find(std::string("--port\0", 7) + std::to_string(*chosen)),
               std::string::npos);
     EXPECT_EQ(shell.log().find("is taken by another program", shell.log().rfind("Starting Python")),

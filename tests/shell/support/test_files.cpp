@@ -68,8 +68,7 @@ std::vector<std::string> foreign_web_server::request_lines() const {
 void foreign_web_server::serve() {
     const std::string page = "<!DOCTYPE html><title>Another program</title><p>Not Quillora</p>";
     const std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
-                               std::to_string(page.size()) + "\r\nConnection: close\r\n\r\n" +
-                               page;
+                               std::to_string(page.size()) + "\r\nConnection: close\r\n\r\n" + page;
     while (!stopping_) {
         pollfd waiting{listener_.descriptor(), POLLIN, 0};
         if (::poll(&waiting, 1, 50) <= 0) {
