@@ -21,6 +21,8 @@ packages=(
   # The desktop shell, and its end-to-end tests on a virtual display.
   libgtk-3-dev
   libwebkit2gtk-4.1-dev
+  # The readiness probe's request (WebKitGTK's own HTTP library).
+  libsoup-3.0-dev
   libspdlog-dev
   libxtst-dev
   xvfb

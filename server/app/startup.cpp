@@ -14,6 +14,7 @@
 
 #include <boost/asio/io_context.hpp>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <malloc.h>
@@ -24,10 +25,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr const char* launch_secret_variable = "QUILLORA_LAUNCH_SECRET";
+
 std::error_code create_data_dir(const fs::path& dir) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     return ec;
+}
+
+// Read once and removed from the environment, so no program the server starts inherits it.
+std::string take_launch_secret() {
+    const char* value = std::getenv(launch_secret_variable);
+    std::string secret = value != nullptr ? value : "";
+    ::unsetenv(launch_secret_variable);
+    return secret;
 }
 
 server_state prepare_state(const command_line& options) {
@@ -37,6 +48,7 @@ server_state prepare_state(const command_line& options) {
     server_state state;
     state.port = options.port;
     state.web_root = fs::current_path();
+    state.launch_secret = take_launch_secret();
     state.use_data_dir(choose_data_dir(options.data_dir, saved, default_dir));
     std::error_code ec = create_data_dir(state.data_dir);
     // An installed application's folder is read-only; the default then moves to the user's

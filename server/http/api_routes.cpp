@@ -6,6 +6,7 @@
 #include "store/table_store.hpp"
 #include "sync/conflict_list.hpp"
 #include "sync/conflict_settle.hpp"
+#include "text/json_text.hpp"
 #include "transfer/data_folder_routes.hpp"
 #include "transfer/export_route.hpp"
 #include "transfer/snapshot_routes.hpp"
@@ -42,6 +43,17 @@ std::string get_snapshot_list(const server_state& state) {
         log_failure("-", "/api/snapshots: left out " + reason);
     }
     return out;
+}
+
+// The shell that started this server proves it is talking to it, not to another program on
+// the port, by the secret it handed over at start; a server started without one says only
+// that it is ready.
+std::string get_ready(const server_state& state) {
+    json answer{{"ready", true}};
+    if (!state.launch_secret.empty()) {
+        answer["secret"] = state.launch_secret;
+    }
+    return to_json_text(answer);
 }
 
 json success() {
@@ -89,7 +101,8 @@ Handler find_route(const std::array<std::pair<std::string_view, Handler>, N>& ro
 } // namespace
 
 get_handler find_get_route(std::string_view target) {
-    static constexpr std::array<std::pair<std::string_view, get_handler>, 6> routes{{
+    static constexpr std::array<std::pair<std::string_view, get_handler>, 7> routes{{
+        {"/api/ready", &get_ready},
         {"/api/books", &get_table<books_table>},
         {"/api/movies", &get_table<movies_table>},
         {"/api/config", &get_config},

@@ -4,6 +4,7 @@
 #include "http/session.hpp"
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace quillora {
@@ -24,10 +25,24 @@ constexpr std::chrono::seconds failure_log_interval{1};
 listener::listener(asio::io_context& io, unsigned short port, request_router& router)
     : acceptor_(io), retry_timer_(io), router_(router) {
     const tcp::endpoint endpoint(asio::ip::make_address_v4("127.0.0.1"), port);
-    acceptor_.open(endpoint.protocol());
-    acceptor_.set_option(asio::socket_base::reuse_address(true));
-    acceptor_.bind(endpoint);
-    acceptor_.listen(asio::socket_base::max_listen_connections);
+    const std::string where = "port " + std::to_string(port) + " on 127.0.0.1";
+    boost::system::error_code ec;
+    acceptor_.open(endpoint.protocol(), ec);
+    if (!ec) {
+        acceptor_.set_option(asio::socket_base::reuse_address(true), ec);
+    }
+    if (!ec) {
+        acceptor_.bind(endpoint, ec);
+    }
+    if (ec == asio::error::address_in_use) {
+        throw std::runtime_error(where + " is already in use by another program");
+    }
+    if (!ec) {
+        acceptor_.listen(asio::socket_base::max_listen_connections, ec);
+    }
+    if (ec) {
+        throw std::runtime_error("cannot listen on " + where + ": " + ec.message());
+    }
 }
 
 void listener::accept_next() {

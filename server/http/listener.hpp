@@ -14,7 +14,7 @@ namespace quillora {
 class listener {
 public:
     // Opens the listening socket on 127.0.0.1:`port` with address reuse; throws
-    // boost::system::system_error when it can't.
+    // std::runtime_error with a one-line reason naming the port when it can't.
     listener(boost::asio::io_context& io, unsigned short port, request_router& router);
 
     void start() { accept_next(); }

@@ -11,6 +11,9 @@ struct server_state {
     std::filesystem::path env_file; // always `.env` inside data_dir
     std::filesystem::path web_root; // the page folder every file request is answered from
     unsigned short port = 8888;
+    // Handed over by the shell that started the server (QUILLORA_LAUNCH_SECRET), answered on
+    // the readiness route; empty when the server was started without one.
+    std::string launch_secret;
 
     // The origin the window loads the page from; named in every answer.
     std::string origin() const { return "http://localhost:" + std::to_string(port); }

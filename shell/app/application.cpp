@@ -1,7 +1,10 @@
 #include "app/application.hpp"
 
 #include "app/identity.hpp"
+#include "app/shell_settings.hpp"
 #include "paths/platform_paths.hpp"
+#include "supervisor/free_port.hpp"
+#include "supervisor/random_token.hpp"
 #include "window/error_page.hpp"
 #include "window/window_state.hpp"
 
@@ -37,7 +40,7 @@ application::application(shell_options options)
 }
 
 application::~application() {
-    server_.stop();
+    stop_server();
 }
 
 int application::run(const char* program_name) {
@@ -54,12 +57,29 @@ int application::run(const char* program_name) {
     // neither refuses them nor forwards them to a running instance.
     char* arguments[] = {const_cast<char*>(program_name), nullptr};
     const int status = g_application_run(G_APPLICATION(gtk_.get()), 1, arguments);
-    server_.stop();
+    stop_server();
     return status != 0 ? status : exit_status_;
 }
 
-unsigned short application::port() const {
-    return options_.port.value_or(default_port);
+// The command line's port, else the one the user chose when the usual port was taken, else
+// the usual one.
+unsigned short application::first_port() {
+    if (options_.port) {
+        return *options_.port;
+    }
+    try {
+        return read_remembered_port(shell_settings_file_in(support_folder()))
+            .value_or(default_port);
+    } catch (const std::exception& error) {
+        note(std::string("Shell settings ignored: ") + error.what());
+        return default_port;
+    }
+}
+
+void application::stop_server() {
+    if (server_) {
+        server_->stop();
+    }
 }
 
 // Runs in the first instance at its start, and again whenever the application is launched
@@ -107,30 +127,62 @@ std::optional<window_state> application::remembered_window_state(const fs::path&
 
 // The window is up and answers while the server starts: the probe waits on the event loop.
 void application::start_server_and_probe() {
-    std::vector<std::string> server_arguments;
-    if (options_.port) {
-        server_arguments = {"--port", std::to_string(*options_.port)};
-    }
     try {
-        start_server(
-            server_arguments, server_,
-            system_io(
-                port(), [this](const std::string& message) { log_->info(message); }, probe_timer_),
-            [this](const server_start& start) { on_server_answered(start); });
-    } catch (const fatal_error& error) {
-        fail(error.what());
+        server_ = std::make_unique<server_supervisor>(
+            [this](const std::string& message) { log_->info(message); }, server_events());
+    } catch (const std::exception& error) {
+        fail(std::string("failed to start Python server: ") + error.what());
+        return;
+    }
+    server_->start(first_port());
+}
+
+supervisor_events application::server_events() {
+    return {
+        [this](unsigned short port) { on_server_ready(port); },
+        [this](unsigned short port) { on_port_taken(port); },
+        [this](const std::string& headline, const std::string& what_failed) {
+            show_error(headline, what_failed);
+        },
+        [this](const std::string& message) { fail(message); },
+    };
+}
+
+// A server started again on the same port serves the page already shown, which reconnects by
+// itself; only a first start or a new port loads the page.
+void application::on_server_ready(unsigned short port) {
+    if (page_port_ != port) {
+        page_port_ = port;
+        window_->load_page(page_address(port));
     }
 }
 
-void application::on_server_answered(const server_start& start) {
-    if (start.ready) {
-        window_->load_page(page_address(port()));
-    } else {
-        show_error("The data server did not start",
-                   "The data server " + start.program.string() +
-                       " did not accept connections on 127.0.0.1:" + std::to_string(port()) +
-                       " within 5 seconds.");
+void application::on_port_taken(unsigned short port) {
+    const std::string where = "Port " + std::to_string(port) + " on 127.0.0.1";
+    log_->info(where + " is taken by another program");
+    show_error("Quillora's port is in use",
+               "Another program is using port " + std::to_string(port) +
+                   " on 127.0.0.1, so Quillora's data server can't start there. Quillora can "
+                   "start it on a free port instead and use that port from now on.",
+               "Start on a free port", [this] { start_on_free_port(); });
+}
+
+void application::start_on_free_port() {
+    unsigned short port = 0;
+    try {
+        port = free_loopback_port();
+    } catch (const std::exception& error) {
+        show_error("Quillora's port is in use", error.what());
+        return;
     }
+    const fs::path settings = shell_settings_file_in(support_folder());
+    try {
+        remember_port(settings, port);
+        log_->info("Data server port set to " + std::to_string(port) + " in " + settings.string());
+    } catch (const std::exception& error) {
+        note(std::string("Port choice not saved: ") + error.what());
+    }
+    server_->start(port);
 }
 
 // A start-up failure ends the application; its message is shown in the window first, since a
@@ -144,14 +196,27 @@ void application::fail(const std::string& message) {
     show_error("Quillora could not start", message);
 }
 
-void application::show_error(const std::string& headline, const std::string& what_failed) {
+void application::show_error(const std::string& headline, const std::string& what_failed,
+                             const std::string& offer, std::function<void()> offer_taken) {
     const fs::path log_file = log_ ? log_->file() : log_file_in(log_folder());
-    window_->show_error_page(error_page_html({headline, what_failed, log_file}),
-                             [this, what_failed] {
-                                 if (log_) {
-                                     log_->info("Error page shown: " + what_failed);
-                                 }
-                             });
+    std::string nonce;
+    try {
+        nonce = random_token(16);
+    } catch (const std::exception&) {
+        // Without a nonce the page's script can't run: the page is shown without its button.
+        offer_taken = nullptr;
+    }
+    page_port_.reset();
+    const std::string html =
+        error_page_html({headline, what_failed, log_file, offer_taken ? offer : "", nonce});
+    window_->show_error_page(
+        html,
+        [this, what_failed] {
+            if (log_) {
+                log_->info("Error page shown: " + what_failed);
+            }
+        },
+        std::move(offer_taken));
 }
 
 // A problem the application works around: in the log when there is one, else on standard error.
@@ -173,8 +238,7 @@ void application::quit() {
 
 void application::on_window_destroyed() {
     window_gone_ = true;
-    probe_timer_.cancel();
-    server_.stop();
+    stop_server();
     g_application_quit(G_APPLICATION(gtk_.get()));
 }
 

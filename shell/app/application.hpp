@@ -5,9 +5,7 @@
 
 #include "app/command_line.hpp"
 #include "log/app_log.hpp"
-#include "supervisor/main_loop_timer.hpp"
-#include "supervisor/server_process.hpp"
-#include "supervisor/start_procedure.hpp"
+#include "supervisor/server_supervisor.hpp"
 #include "window/main_window.hpp"
 #include "window/window_state.hpp"
 
@@ -37,19 +35,24 @@ private:
     void open_window();
     std::optional<window_state> remembered_window_state(const std::filesystem::path& file);
     void start_server_and_probe();
-    void on_server_answered(const server_start& start);
+    supervisor_events server_events();
+    void on_server_ready(unsigned short port);
+    void on_port_taken(unsigned short port);
+    void start_on_free_port();
     void fail(const std::string& message);
-    void show_error(const std::string& headline, const std::string& what_failed);
+    void show_error(const std::string& headline, const std::string& what_failed,
+                    const std::string& offer = {}, std::function<void()> offer_taken = nullptr);
     void note(const std::string& message);
     void quit();
     void on_window_destroyed();
-    unsigned short port() const;
+    unsigned short first_port();
+    void stop_server();
 
     shell_options options_;
     std::unique_ptr<GtkApplication, decltype(&g_object_unref)> gtk_;
-    server_process server_;
-    main_loop_timer probe_timer_;
     std::unique_ptr<app_log> log_;
+    std::unique_ptr<server_supervisor> server_;
+    std::optional<unsigned short> page_port_; // the port the window's page was loaded from
     std::string log_failure_;
     std::unique_ptr<main_window> window_;
     bool window_gone_ = false;

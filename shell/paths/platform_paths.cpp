@@ -52,6 +52,10 @@ fs::path window_state_file_in(const fs::path& folder) {
     return folder / "window-state.ini";
 }
 
+fs::path shell_settings_file_in(const fs::path& folder) {
+    return folder / "shell-settings.ini";
+}
+
 fs::path log_file_in(const fs::path& folder) {
     return folder / (std::string(product_name) + ".log");
 }

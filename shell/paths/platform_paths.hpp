@@ -27,6 +27,9 @@ std::filesystem::path support_folder(const environment_lookup& environment = pro
 // window-state.ini inside `folder`: the window's size, position and maximised state.
 std::filesystem::path window_state_file_in(const std::filesystem::path& folder);
 
+// shell-settings.ini inside `folder`: the shell's own choices, such as the data server's port.
+std::filesystem::path shell_settings_file_in(const std::filesystem::path& folder);
+
 // Installed as <prefix>/bin/quillora: <prefix>/lib/quillora; otherwise (the development build
 // folder) the executable's own folder.
 std::filesystem::path resource_folder_of(const std::filesystem::path& executable_folder);

@@ -1,9 +1,13 @@
 // The data server's process handle: started with its input inherited and its output and
-// error discarded; never waited for, so its process id can't be reused while the handle lives.
+// error discarded. GLib reaps the process when it ends and tells the handle, which from then on
+// sends no signal, so a process id reused by another program is never hit.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -12,29 +16,40 @@ namespace quillora::shell {
 
 class child_process {
 public:
-    // Starts `program` with `arguments` in `working_folder`, environment inherited unchanged.
-    // The child is killed when the shell ends without stopping it (a crash, SIGKILL). Throws
+    // Starts `program` with `arguments` in `working_folder`, with the shell's environment plus
+    // `added_environment` (kept off the command line, which every user can read). The child is
+    // killed when the shell ends without stopping it (a crash, SIGKILL). Throws
     // std::runtime_error with the system's reason when the child can't be started.
     static child_process start(const std::filesystem::path& program,
                                const std::vector<std::string>& arguments,
-                               const std::filesystem::path& working_folder);
+                               const std::filesystem::path& working_folder,
+                               const std::map<std::string, std::string>& added_environment = {});
 
-    child_process(child_process&& other) noexcept : pid_(other.pid_) { other.pid_ = -1; }
+    child_process(child_process&& other) noexcept = default;
     child_process& operator=(child_process&&) = delete;
     child_process(const child_process&) = delete;
     child_process& operator=(const child_process&) = delete;
-    // Releasing the handle leaves the process itself alone.
-    ~child_process() = default;
+    // Releasing the handle leaves the process itself alone, and its end unreported.
+    ~child_process();
 
     std::uint32_t pid() const { return static_cast<std::uint32_t>(pid_); }
 
-    // Sends SIGKILL; false when the signal could not be sent.
+    // `ended` runs on the main loop with the wait status once the process has ended, unless the
+    // handle was released before.
+    void on_end(std::function<void(int wait_status)> ended);
+
+    // Sends SIGKILL; false when the signal could not be sent or the process has ended already.
     bool kill() const;
 
 private:
-    explicit child_process(pid_t pid) : pid_(pid) {}
+    struct end_watch;
+    child_process(pid_t pid, std::shared_ptr<end_watch> watch) : pid_(pid), watch_(watch) {}
 
     pid_t pid_;
+    std::shared_ptr<end_watch> watch_;
 };
+
+// How a process ended, for the log: "exit status 1", "killed by signal 9 (Killed)".
+std::string describe_end(int wait_status);
 
 } // namespace quillora::shell

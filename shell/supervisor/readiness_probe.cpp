@@ -1,39 +1,45 @@
 #include "supervisor/readiness_probe.hpp"
 
-#include <arpa/inet.h>
 #include <memory>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <nlohmann/json.hpp>
 
 namespace quillora::shell {
 
 namespace {
 
-// The probe's state between attempts; each scheduled step holds it alive.
+// The probe's state between attempts; each scheduled step and pending attempt holds it alive.
 struct probe_run : std::enable_shared_from_this<probe_run> {
-    connector connect;
+    attempt try_once;
     scheduler schedule;
     log_sink log;
     probe_outcome finished;
     probe_settings settings;
-    int attempt = 0;
+    int attempt_count = 0;
     std::int32_t elapsed = 0;
 
     void attempt_once() {
-        ++attempt;
-        if (connect()) {
+        ++attempt_count;
+        try_once([self = shared_from_this()](probe_answer answer) { self->on_answer(answer); });
+    }
+
+    void on_answer(probe_answer answer) {
+        switch (answer) {
+        case probe_answer::ours:
             log("Server ready after " + std::to_string(elapsed) + "ms");
-            finished(elapsed);
+            finished({probe_end::ready, elapsed});
             return;
+        case probe_answer::not_ours:
+            finished({probe_end::foreign, elapsed});
+            return;
+        case probe_answer::nothing_listening:
+            break;
         }
         elapsed += static_cast<std::int32_t>(settings.pause.count());
-        auto self = shared_from_this();
-        schedule(settings.pause, [self] {
-            if (self->attempt < self->settings.attempts) {
+        schedule(settings.pause, [self = shared_from_this()] {
+            if (self->attempt_count < self->settings.attempts) {
                 self->attempt_once();
             } else {
-                self->finished(std::nullopt);
+                self->finished({probe_end::gave_up, self->elapsed});
             }
         });
     }
@@ -41,10 +47,10 @@ struct probe_run : std::enable_shared_from_this<probe_run> {
 
 } // namespace
 
-void probe_readiness(connector connect, scheduler schedule, log_sink log, probe_outcome finished,
+void probe_readiness(attempt try_once, scheduler schedule, log_sink log, probe_outcome finished,
                      probe_settings settings) {
     auto run = std::make_shared<probe_run>();
-    run->connect = std::move(connect);
+    run->try_once = std::move(try_once);
     run->schedule = std::move(schedule);
     run->log = std::move(log);
     run->finished = std::move(finished);
@@ -52,19 +58,19 @@ void probe_readiness(connector connect, scheduler schedule, log_sink log, probe_
     run->attempt_once();
 }
 
-bool connects_to_loopback(unsigned short port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        return false;
+probe_answer classify_ready_answer(unsigned status, std::string_view body,
+                                   std::string_view secret) {
+    if (status != 200 || secret.empty()) {
+        return probe_answer::not_ours;
     }
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool connected =
-        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    return connected;
+    const nlohmann::json answer = nlohmann::json::parse(body, nullptr, false);
+    if (!answer.is_object()) {
+        return probe_answer::not_ours;
+    }
+    const auto given = answer.find("secret");
+    return given != answer.end() && given->is_string() && given->get<std::string>() == secret
+               ? probe_answer::ours
+               : probe_answer::not_ours;
 }
 
 } // namespace quillora::shell

@@ -16,6 +16,15 @@ void server_process::stop() {
     }
 }
 
+bool server_process::release(std::uint32_t pid) {
+    const std::lock_guard guard(lock_);
+    if (!child_ || child_->pid() != pid) {
+        return false;
+    }
+    child_.reset();
+    return true;
+}
+
 bool server_process::holds_child() const {
     const std::lock_guard guard(lock_);
     return child_.has_value();

@@ -18,6 +18,10 @@ public:
     // releases its handle and leaves the slot empty. With the slot empty it does nothing.
     void stop();
 
+    // Releases the handle, sending nothing, when the slot holds child `pid` (one that ended on
+    // its own); false when it holds another or none.
+    bool release(std::uint32_t pid);
+
     bool holds_child() const;
 
 private:

@@ -7,19 +7,22 @@ namespace quillora::shell {
 
 namespace fs = std::filesystem;
 
-supervisor_io system_io(unsigned short port, log_sink log, main_loop_timer& timer) {
+supervisor_io system_io(unsigned short port, const std::string& secret, log_sink log,
+                        main_loop_timer& timer, ready_request& request) {
     return {
         [] { return resource_folder(); },
         std::move(log),
-        [port] { return connects_to_loopback(port); },
+        [port, secret, &request](std::function<void(probe_answer)> answered) {
+            request.ask(port, secret, std::move(answered));
+        },
         [&timer](std::chrono::milliseconds pause, std::function<void()> next) {
             timer.after(pause, std::move(next));
         },
     };
 }
 
-void start_server(const std::vector<std::string>& server_arguments, server_process& slot,
-                  const supervisor_io& io, std::function<void(const server_start&)> answered) {
+void start_server(const server_launch& launch, server_process& slot, const supervisor_io& io,
+                  std::function<void(const server_start&)> answered) {
     fs::path resources;
     try {
         resources = io.resolve_resource_folder();
@@ -33,15 +36,21 @@ void start_server(const std::vector<std::string>& server_arguments, server_proce
     // existing log files (and people searching them) already know. Keep them as they are.
     io.log("Starting Python server from: " + quoted_path(program.string()));
     try {
-        child_process child = child_process::start(program, server_arguments, page_folder);
+        child_process child =
+            child_process::start(program, launch.arguments, page_folder, launch.environment);
         io.log("Python server started with PID: " + std::to_string(child.pid()));
+        child.on_end([pid = child.pid(), ended = launch.ended](int wait_status) {
+            if (ended) {
+                ended(pid, wait_status);
+            }
+        });
         slot.store(std::move(child));
     } catch (const std::exception& error) {
         throw fatal_error(std::string("failed to start Python server: ") + error.what());
     }
-    probe_readiness(io.connect, io.schedule, io.log,
-                    [program, answered = std::move(answered)](std::optional<std::int32_t> elapsed) {
-                        answered({program, elapsed.has_value()});
+    probe_readiness(io.try_once, io.schedule, io.log,
+                    [program, answered = std::move(answered)](probe_result result) {
+                        answered({program, result.end});
                     });
 }
 

@@ -12,17 +12,24 @@ void delete_action(gpointer action, GClosure*) {
     delete static_cast<std::function<void()>*>(action);
 }
 
+void add_accelerator(GtkWidget* widget, const std::string& accelerator, GtkAccelGroup* accelerators,
+                     GtkAccelFlags flags) {
+    guint key = 0;
+    GdkModifierType modifiers{};
+    gtk_accelerator_parse(accelerator.c_str(), &key, &modifiers);
+    gtk_widget_add_accelerator(widget, "activate", accelerators, key, modifiers, flags);
+}
+
 GtkWidget* build_item(const menu_item& item, GtkAccelGroup* accelerators) {
     GtkWidget* widget = gtk_menu_item_new_with_mnemonic(item.label.c_str());
     // The item owns its action: GTK deletes it with the signal handler.
     g_signal_connect_data(widget, "activate", G_CALLBACK(run_action),
                           new std::function<void()>(item.action), delete_action, GConnectFlags{});
     if (!item.accelerator.empty()) {
-        guint key = 0;
-        GdkModifierType modifiers{};
-        gtk_accelerator_parse(item.accelerator.c_str(), &key, &modifiers);
-        gtk_widget_add_accelerator(widget, "activate", accelerators, key, modifiers,
-                                   GTK_ACCEL_VISIBLE);
+        add_accelerator(widget, item.accelerator, accelerators, GTK_ACCEL_VISIBLE);
+    }
+    for (const std::string& accelerator : item.more_accelerators) {
+        add_accelerator(widget, accelerator, accelerators, GtkAccelFlags{});
     }
     return widget;
 }

@@ -12,6 +12,7 @@ struct menu_item {
     std::string label;       // with a mnemonic, e.g. "_Quit"
     std::string accelerator; // e.g. "<Control>q"; empty for none
     std::function<void()> action;
+    std::vector<std::string> more_accelerators{}; // bound too, not shown in the menu
 };
 
 struct menu {

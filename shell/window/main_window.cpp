@@ -52,6 +52,7 @@ main_window::main_window(GtkApplication* application, window_hooks hooks,
     // WebKitGTK binds no zoom keys of its own, so the page keeps its scale.
     view_ = WEBKIT_WEB_VIEW(webkit_web_view_new());
     set_up_web_view(view_);
+    error_page_choice_ = std::make_unique<error_page_choice>(view_);
     g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
 
@@ -81,7 +82,8 @@ std::vector<menu> main_window::menus() {
           {"_Paste", "", edit(WEBKIT_EDITING_COMMAND_PASTE)},
           {"Select _All", "", edit(WEBKIT_EDITING_COMMAND_SELECT_ALL)}}},
         {"_View",
-         {{"_Full Screen", "F11",
+         {{"_Reload", "<Control>r", [this] { reload(); }, {"F5"}},
+          {"_Full Screen", "F11",
            [this] {
                GdkWindow* surface = gtk_widget_get_window(window_);
                const bool full = surface != nullptr &&
@@ -106,12 +108,23 @@ void main_window::present() {
 }
 
 void main_window::load_page(const std::string& address) {
+    error_page_choice_->offer(nullptr);
     webkit_web_view_load_uri(view_, address.c_str());
 }
 
-void main_window::show_error_page(const std::string& html, std::function<void()> shown) {
+void main_window::reload() {
+    if (view_ != nullptr) {
+        webkit_web_view_reload(view_);
+    }
+}
+
+void main_window::show_error_page(const std::string& html, std::function<void()> shown,
+                                  std::function<void()> offer_taken) {
     error_page_shown_ = std::move(shown);
+    error_page_choice_->offer(std::move(offer_taken));
     webkit_web_view_load_html(view_, html.c_str(), nullptr);
+    // The page's button takes the keyboard focus, so Return chooses it.
+    gtk_widget_grab_focus(GTK_WIDGET(view_));
 }
 
 void main_window::destroy() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "window/app_menu.hpp"
+#include "window/error_page_choice.hpp"
 #include "window/window_placement.hpp"
 
 #include <filesystem>
@@ -34,8 +35,12 @@ public:
     // Brings the window to the front, as for a second launch of the application.
     void present();
     void load_page(const std::string& address);
-    // Shows `html`; `shown` runs once it has been rendered.
-    void show_error_page(const std::string& html, std::function<void()> shown);
+    // Loads the page shown once more (View → Reload, Ctrl+R, F5).
+    void reload();
+    // Shows `html`; `shown` runs once it has been rendered, `offer_taken` when the page's
+    // button is pressed (a page without one never calls it).
+    void show_error_page(const std::string& html, std::function<void()> shown,
+                         std::function<void()> offer_taken = nullptr);
     // Destroys the window unless it is gone already.
     void destroy();
 
@@ -50,6 +55,7 @@ private:
     GtkWidget* window_ = nullptr;
     WebKitWebView* view_ = nullptr;
     std::function<void()> error_page_shown_;
+    std::unique_ptr<error_page_choice> error_page_choice_;
     std::unique_ptr<window_placement> placement_;
 };
 

@@ -1,4 +1,5 @@
 import { useMemo, useState } from 'react';
+import { ConnectionNotice } from '../components/ConnectionNotice.jsx';
 import { loadText, STORAGE } from '../lib/storage.js';
 import { OnboardingScreen } from '../pages/onboarding/OnboardingScreen.jsx';
 import { AppContext } from './AppContext.js';
@@ -7,6 +8,7 @@ import { FirstScreenMark } from './FirstScreenMark.jsx';
 import { LoadingScreen } from './LoadingScreen.jsx';
 import { createSetupCompletion } from './setupCompletion.js';
 import { UnreachableScreen } from './UnreachableScreen.jsx';
+import { useConnectionNotice } from './useConnectionNotice.js';
 import { useJournalSync } from './useJournalSync.js';
 import { useSettingsMirror } from './useSettingsMirror.js';
 import { useStartupLoad } from './useStartupLoad.js';
@@ -61,7 +63,12 @@ export function App({ startupAnswers }) {
     dataPath,
     dataLoaded,
   });
-  const { conflicts, reloadConflicts } = useJournalSync({ ...setters, setSettingsRead, takeFromFile }, dataPath);
+  const { connection, report: reportConnection } = useConnectionNotice();
+  const { conflicts, reloadConflicts } = useJournalSync(
+    { ...setters, setSettingsRead, takeFromFile },
+    dataPath,
+    reportConnection,
+  );
 
   const context = useMemo(
     () => ({
@@ -129,6 +136,7 @@ export function App({ startupAnswers }) {
   return (
     <AppContext.Provider value={context}>
       {screen}
+      <ConnectionNotice connection={connection} />
       {loading ? null : <FirstScreenMark />}
     </AppContext.Provider>
   );

@@ -35,11 +35,12 @@ async function reloadParts(parts, state, reloadConflicts) {
 // only the parts it names, replacing the shared lists and settings while dialogs and scroll
 // positions stay as they are. Once a lost stream is back (EventSource reconnects by itself),
 // everything is read again, as changes may have gone unheard. A server without the stream
-// changes nothing. Also holds the conflict copies (GET /api/conflicts), read at start, in each
+// changes nothing. `connection` ({ lost, back }, from useConnectionNotice) hears when the
+// stream is lost and when it is back. Also holds the conflict copies (GET /api/conflicts), read at start, in each
 // data folder the page is switched to (`dataPath`) and on each change of them;
 // `reloadConflicts` reads them again. `state`: the shared state's setters with
 // useSettingsMirror's takeFromFile.
-export function useJournalSync(state, dataPath) {
+export function useJournalSync(state, dataPath, connection) {
   const [conflicts, setConflicts] = useState(NO_CONFLICTS);
   const latestState = useRef(state);
   latestState.current = state;
@@ -60,16 +61,22 @@ export function useJournalSync(state, dataPath) {
       reloads = reloads.then(() => reloadParts(parts, latestState.current, reloadConflicts));
     };
     let lost = false;
+    let opened = false;
     events.addEventListener('change', (event) => reload(changedParts(event.data)));
     events.addEventListener('error', () => {
       lost = true;
+      // Only a stream that was open and is being retried was lost; one the server never served
+      // (a server without the stream) is not.
+      if (opened && events.readyState === EventSource.CONNECTING) connection.lost();
     });
     events.addEventListener('open', () => {
+      if (lost && opened) connection.back();
       if (lost) reload(EVERY_PART);
       lost = false;
+      opened = true;
     });
     return () => events.close();
-  }, [reloadConflicts]);
+  }, [reloadConflicts, connection]);
 
   return { conflicts, reloadConflicts };
 }

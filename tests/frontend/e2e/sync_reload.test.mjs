@@ -1,7 +1,7 @@
 // The open page follows changes that another computer (through Syncthing) makes in the data
 // folder: the named parts are read again without a reload, while an open dialog keeps what was
 // typed and the list keeps its scroll position. A server without the change stream breaks
-// nothing.
+// nothing. A lost connection to the data server is announced, and so is its return.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { keepScreenshot } from '../support/browser.mjs';
@@ -42,6 +42,20 @@ test('books changed elsewhere show on the open page; the Add dialog and the scro
     assert.equal(await list.evaluate((element) => element.scrollTop), before);
     assert.equal(await page.evaluate(() => window.notReloaded), true, 'the page was not reloaded');
     await keepScreenshot(page, 'sync-reload-books');
+  });
+});
+
+test('a lost connection to the data server is announced, and its return, with the journal read again', async () => {
+  await withJournal({ books: bookRow(1) }, async ({ server, page }) => {
+    const notice = page.getByRole('status');
+    await server.kill();
+    await notice.getByText('The connection to the data server was lost. Reconnecting…').waitFor();
+    await keepScreenshot(page, 'connection-lost');
+
+    server.writeData('books.csv', `${BOOK_HEADER}${bookRow(1)}${bookRow(2, 'Written While Away')}`);
+    await server.start();
+    await notice.getByText('The connection to the data server is back.').waitFor();
+    await page.locator('.card-title:text-is("Written While Away")').waitFor({ state: 'attached' });
   });
 });
 

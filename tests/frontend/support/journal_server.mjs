@@ -75,18 +75,29 @@ export async function startJournalServer({ files = {}, webRoot = PAGE_DIR, env =
   }
 
   const port = await freePort();
-  const child = spawn(SERVER, ['--port', String(port), '--data-dir', dataDir], {
-    cwd: webRoot,
-    env: { ...process.env, ...env, HOME: home, XDG_CONFIG_HOME: join(home, '.config') },
-    stdio: ['ignore', 'pipe', 'pipe'],
-  });
-  child.stderr.resume();
+  const url = `http://localhost:${port}`;
+  let child;
+  const launch = async () => {
+    child = spawn(SERVER, ['--port', String(port), '--data-dir', dataDir], {
+      cwd: webRoot,
+      env: { ...process.env, ...env, HOME: home, XDG_CONFIG_HOME: join(home, '.config') },
+      stdio: ['ignore', 'pipe', 'pipe'],
+    });
+    child.stderr.resume();
+    await waitForStart(child);
+    await waitUntilListening(url);
+  };
+  const kill = async () => {
+    if (child.exitCode === null && child.signalCode === null) {
+      const exited = new Promise((resolve) => child.once('exit', resolve));
+      child.kill('SIGKILL');
+      await exited;
+    }
+  };
   // A test run that dies before stop() must not leave its server listening.
   const killOnExit = () => child.kill('SIGKILL');
   process.once('exit', killOnExit);
-  await waitForStart(child);
-  const url = `http://localhost:${port}`;
-  await waitUntilListening(url);
+  await launch();
 
   return {
     url,
@@ -96,13 +107,12 @@ export async function startJournalServer({ files = {}, webRoot = PAGE_DIR, env =
     bootstrapFile: join(home, '.config', 'com.quillora.mediajournal', 'config'),
     readData: (name) => readFileSync(join(dataDir, name), 'utf8'),
     writeData: (name, content) => writeFileSync(join(dataDir, name), content),
+    // `kill` ends the server as a crash would; `start` starts it again on the same port and data.
+    kill,
+    start: launch,
     async stop() {
       process.off('exit', killOnExit);
-      if (child.exitCode === null) {
-        const exited = new Promise((resolve) => child.once('exit', resolve));
-        child.kill('SIGKILL');
-        await exited;
-      }
+      await kill();
       rmSync(root, { recursive: true, force: true });
     },
   };

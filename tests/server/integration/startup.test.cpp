@@ -206,7 +206,7 @@ private:
     unsigned short port_ = 0;
 };
 
-TEST(Startup, TakenPortEndsTheServerAfterItsStartLines) {
+TEST(Startup, TakenPortEndsTheServerWithOneLineNamingThePort) {
     temporary_folder home;
     const port_holder taken;
     const fs::path data_dir = home.path() / "data";
@@ -214,7 +214,29 @@ TEST(Startup, TakenPortEndsTheServerAfterItsStartLines) {
         {"--data-dir", data_dir.string(), "--port", std::to_string(taken.port())}, home.path());
     EXPECT_NE(run.exit_status, 0);
     EXPECT_EQ(run.out, start_lines(taken.port(), data_dir.string()));
-    EXPECT_FALSE(run.err.empty());
+    EXPECT_EQ(run.err, "quillora-server: port " + std::to_string(taken.port()) +
+                           " on 127.0.0.1 is already in use by another program\n");
+}
+
+// The shell proves that the server on the port is the one it started: the secret it handed
+// over in the environment comes back on the readiness route, and only then.
+TEST(Startup, ReadinessRouteAnswersTheSecretFromTheEnvironment) {
+    const struct {
+        std::map<std::string, std::string> environment;
+        std::string body;
+    } cases[] = {
+        {{{"QUILLORA_LAUNCH_SECRET", "3f9a0c"}}, R"({"ready": true, "secret": "3f9a0c"})"},
+        {{}, R"({"ready": true})"},
+        {{{"QUILLORA_LAUNCH_SECRET", ""}}, R"({"ready": true})"},
+    };
+    for (const auto& test : cases) {
+        server_options options;
+        options.environment = test.environment;
+        server_process server(std::move(options));
+        const http_reply reply = get(server.port(), "/api/ready");
+        EXPECT_EQ(reply.status, 200);
+        EXPECT_EQ(reply.body, test.body);
+    }
 }
 
 TEST(Startup, NewServerBindsAtOnceWhereAKilledOneServed) {

@@ -54,15 +54,6 @@ TEST(ShellStart, ShowsThePageServedByTheServerItStarted) {
     EXPECT_EQ(window->minimum_height, 600);
 }
 
-TEST(ShellStart, APortServedAlreadyIsReadyAtTheFirstAttempt) {
-    const unsigned short port = free_port();
-    const loopback_listener earlier_server(port);
-
-    shell_run shell({.page_html = "<p>never served</p>"});
-    shell.start({"--port", std::to_string(port)});
-    EXPECT_TRUE(shell.wait_for_log("Server ready after 0ms\n")) << shell.log();
-}
-
 struct error_case {
     const char* name;
     resource_layout layout;

@@ -230,6 +230,10 @@ fs::path shell_run::window_state_file() const {
     return home_ / ".config" / "com.quillora.mediajournal" / "window-state.ini";
 }
 
+fs::path shell_run::shell_settings_file() const {
+    return home_ / ".config" / "com.quillora.mediajournal" / "shell-settings.ini";
+}
+
 std::string shell_run::log() const {
     return read_text(log_file());
 }
@@ -243,8 +247,21 @@ std::string shell_run::errors() const {
 }
 
 bool shell_run::wait_for_log(const std::string& text, seconds timeout) {
+    return wait_for_log_count(text, 1, timeout);
+}
+
+bool shell_run::wait_for_log_count(const std::string& text, std::size_t count, seconds timeout) {
     const auto give_up = std::chrono::steady_clock::now() + timeout;
-    while (log().find(text) == std::string::npos) {
+    const auto occurrences = [&] {
+        const std::string whole = log();
+        std::size_t found = 0;
+        for (std::size_t at = whole.find(text); at != std::string::npos;
+             at = whole.find(text, at + text.size())) {
+            ++found;
+        }
+        return found;
+    };
+    while (occurrences() < count) {
         if (std::chrono::steady_clock::now() > give_up || wait_for_exit(seconds(0))) {
             return false;
         }
@@ -254,13 +271,22 @@ bool shell_run::wait_for_log(const std::string& text, seconds timeout) {
 }
 
 std::optional<pid_t> shell_run::server_pid() const {
-    const std::string record = "Python server started with PID: ";
-    const std::string text = log();
-    const std::size_t at = text.find(record);
-    if (at == std::string::npos) {
+    const std::vector<pid_t> pids = server_pids();
+    if (pids.empty()) {
         return std::nullopt;
     }
-    return std::stoi(text.substr(at + record.size()));
+    return pids.front();
+}
+
+std::vector<pid_t> shell_run::server_pids() const {
+    const std::string record = "Python server started with PID: ";
+    const std::string text = log();
+    std::vector<pid_t> pids;
+    for (std::size_t at = text.find(record); at != std::string::npos;
+         at = text.find(record, at + record.size())) {
+        pids.push_back(std::stoi(text.substr(at + record.size())));
+    }
+    return pids;
 }
 
 std::optional<int> shell_run::wait_for_exit(seconds timeout) {

@@ -60,8 +60,15 @@ public:
 
     // True once the log holds `text`; false after `timeout` or when the shell has ended.
     bool wait_for_log(const std::string& text, seconds timeout = seconds(30));
+    // True once the log holds `text` at least `count` times; as wait_for_log otherwise.
+    bool wait_for_log_count(const std::string& text, std::size_t count,
+                            seconds timeout = seconds(30));
     // The data server's process id from the "Python server started with PID: " record.
     std::optional<pid_t> server_pid() const;
+    // Every data server's process id, in the order the shell started them.
+    std::vector<pid_t> server_pids() const;
+    // The shell's own settings file (the remembered port) in the support folder.
+    std::filesystem::path shell_settings_file() const;
     // The shell's wait status once it has ended, or nullopt when it still runs after `timeout`.
     std::optional<int> wait_for_exit(seconds timeout = seconds(15));
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -48,6 +49,49 @@ loopback_listener::loopback_listener(unsigned short port)
 
 loopback_listener::~loopback_listener() {
     ::close(fd_);
+}
+
+foreign_web_server::foreign_web_server(unsigned short port)
+    : listener_(port), thread_([this] { serve(); }) {}
+
+foreign_web_server::~foreign_web_server() {
+    stopping_ = true;
+    thread_.join();
+}
+
+std::vector<std::string> foreign_web_server::request_lines() const {
+    const std::lock_guard guard(lock_);
+    return request_lines_;
+}
+
+// One connection at a time: read the request's head, answer, close.
+void foreign_web_server::serve() {
+    const std::string page = "<!DOCTYPE html><title>Another program</title><p>Not Quillora</p>";
+    const std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+                               std::to_string(page.size()) + "\r\nConnection: close\r\n\r\n" + page;
+    while (!stopping_) {
+        pollfd waiting{listener_.descriptor(), POLLIN, 0};
+        if (::poll(&waiting, 1, 50) <= 0) {
+            continue;
+        }
+        const int connection = ::accept4(listener_.descriptor(), nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection < 0) {
+            continue;
+        }
+        std::string request;
+        char buffer[4096];
+        ssize_t got = 0;
+        while (request.find("\r\n\r\n") == std::string::npos &&
+               (got = ::recv(connection, buffer, sizeof buffer, 0)) > 0) {
+            request.append(buffer, static_cast<std::size_t>(got));
+        }
+        {
+            const std::lock_guard guard(lock_);
+            request_lines_.push_back(request.substr(0, request.find("\r\n")));
+        }
+        ::send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
+        ::close(connection);
+    }
 }
 
 } // namespace quillora::shell::testing

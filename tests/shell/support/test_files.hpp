@@ -4,9 +4,13 @@
 
 #include "server_process.hpp"
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace quillora::shell::testing {
 
@@ -28,8 +32,31 @@ public:
     loopback_listener& operator=(const loopback_listener&) = delete;
     ~loopback_listener();
 
+    int descriptor() const { return fd_; }
+
 private:
     int fd_ = -1;
+};
+
+// Another program's web server on 127.0.0.1:`port`: answers every request with 200 and a page
+// of its own, and keeps the request lines it received.
+class foreign_web_server {
+public:
+    explicit foreign_web_server(unsigned short port);
+    foreign_web_server(const foreign_web_server&) = delete;
+    foreign_web_server& operator=(const foreign_web_server&) = delete;
+    ~foreign_web_server();
+
+    std::vector<std::string> request_lines() const;
+
+private:
+    void serve();
+
+    loopback_listener listener_;
+    std::atomic<bool> stopping_{false};
+    mutable std::mutex lock_;
+    std::vector<std::string> request_lines_;
+    std::thread thread_;
 };
 
 } // namespace quillora::shell::testing

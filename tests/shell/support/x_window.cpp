@@ -287,19 +287,26 @@ bool request_close(pid_t pid) {
     });
 }
 
-bool press_control_key(pid_t pid, char key) {
-    return with_window(pid, [key](Display* display, Window window) {
+bool press_key(pid_t pid, const std::string& key, bool with_control) {
+    return with_window(pid, [&](Display* display, Window window) {
         // Real key presses through XTest: GTK ignores synthetic (XSendEvent) key events. With
         // no window manager the test gives the window the focus itself.
         XSetInputFocus(display, window, RevertToParent, CurrentTime);
         const KeyCode control = XKeysymToKeycode(display, XK_Control_L);
-        const KeyCode letter =
-            XKeysymToKeycode(display, XStringToKeysym(std::string(1, key).c_str()));
-        XTestFakeKeyEvent(display, control, True, CurrentTime);
-        XTestFakeKeyEvent(display, letter, True, CurrentTime);
-        XTestFakeKeyEvent(display, letter, False, CurrentTime);
-        XTestFakeKeyEvent(display, control, False, CurrentTime);
+        const KeyCode pressed = XKeysymToKeycode(display, XStringToKeysym(key.c_str()));
+        if (with_control) {
+            XTestFakeKeyEvent(display, control, True, CurrentTime);
+        }
+        XTestFakeKeyEvent(display, pressed, True, CurrentTime);
+        XTestFakeKeyEvent(display, pressed, False, CurrentTime);
+        if (with_control) {
+            XTestFakeKeyEvent(display, control, False, CurrentTime);
+        }
     });
+}
+
+bool press_control_key(pid_t pid, char key) {
+    return press_key(pid, std::string(1, key), true);
 }
 
 } // namespace quillora::shell::testing

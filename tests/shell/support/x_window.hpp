@@ -62,4 +62,7 @@ bool request_close(pid_t pid);
 // Presses Ctrl+`key` in the window, as the user choosing a menu item by its accelerator.
 bool press_control_key(pid_t pid, char key);
 
+// Presses the key of X keysym name `key` ("F5", "Return"), with Ctrl when `with_control`.
+bool press_key(pid_t pid, const std::string& key, bool with_control = false);
+
 } // namespace quillora::shell::testing

@@ -44,7 +44,10 @@ protected:
     supervisor_io io(int ready_at) {
         return {[this] { return resources; },
                 [this](const std::string& record) { records.push_back(record); },
-                [this, ready_at] { return ++attempts == ready_at; },
+                [this, ready_at](std::function<void(probe_answer)> answered) {
+                    answered(++attempts == ready_at ? probe_answer::ours
+                                                    : probe_answer::nothing_listening);
+                },
                 [](auto, std::function<void()> next) { next(); }};
     }
 
@@ -52,15 +55,15 @@ protected:
     server_start start(const std::vector<std::string>& arguments, server_process& slot,
                        int ready_at) {
         std::optional<server_start> answer;
-        start_server(arguments, slot, io(ready_at),
-                     [&answer](const server_start& start) { answer = start; });
+        start_server({arguments, {{"QUILLORA_LAUNCH_SECRET", "s3cret"}}, nullptr}, slot,
+                     io(ready_at), [&answer](const server_start& start) { answer = start; });
         EXPECT_TRUE(answer) << "the probe never ended";
         return answer.value_or(server_start{});
     }
 };
 
 TEST_F(start_procedure, StartsTheServerInThePageFolderAndWaitsForIt) {
-    write_program("printf '%s|%s\\n' \"$0\" \"$*\" > started.tmp\n"
+    write_program("printf '%s|%s|%s\\n' \"$0\" \"$*\" \"$QUILLORA_LAUNCH_SECRET\" > started.tmp\n"
                   "streams=$(readlink /proc/$$/fd/1 /proc/$$/fd/2)\n"
                   "echo \"$streams\" > streams.tmp\n"
                   "mv started.tmp started; mv streams.tmp streams\n"
@@ -68,9 +71,10 @@ TEST_F(start_procedure, StartsTheServerInThePageFolderAndWaitsForIt) {
     server_process slot;
     const server_start answer = start({"--port", "9123"}, slot, 3);
 
-    EXPECT_TRUE(answer.ready);
+    EXPECT_EQ(answer.end, probe_end::ready);
     EXPECT_EQ(answer.program, program);
-    EXPECT_EQ(wait_for(page / "started"), program.string() + "|--port 9123\n");
+    // The secret goes through the environment, never the command line.
+    EXPECT_EQ(wait_for(page / "started"), program.string() + "|--port 9123|s3cret\n");
     EXPECT_EQ(wait_for(page / "streams"), "/dev/null\n/dev/null\n");
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0],
@@ -97,7 +101,7 @@ TEST_F(start_procedure, StartsTheServerInThePageFolderAndWaitsForIt) {
 TEST_F(start_procedure, AServerThatNeverAnswersIsNoError) {
     write_program("exit 3\n");
     server_process slot;
-    EXPECT_FALSE(start({}, slot, 0).ready);
+    EXPECT_EQ(start({}, slot, 0).end, probe_end::gave_up);
     EXPECT_EQ(attempts, 50);
     EXPECT_EQ(records.size(), 2u);
     EXPECT_TRUE(slot.holds_child());

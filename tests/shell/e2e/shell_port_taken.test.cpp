@@ -1,0 +1,69 @@
+// Another program on the data server's port: the window never shows that program's page, says
+// which port is taken, and on request starts the data server on a free port it remembers.
+#include "shell_process.hpp"
+#include "x_window.hpp"
+
+#include <gtest/gtest.h>
+#include <regex>
+#include <sys/wait.h>
+
+namespace quillora::shell::testing {
+namespace {
+
+std::optional<unsigned short> remembered_port(const shell_run& shell) {
+    std::smatch found;
+    const std::string settings = read_text(shell.shell_settings_file());
+    if (!std::regex_search(settings, found, std::regex(R"(\[server\]\nport=(\d+)\n)"))) {
+        return std::nullopt;
+    }
+    return static_cast<unsigned short>(std::stoi(found[1]));
+}
+
+TEST(ShellPortTaken, ShowsTheTakenPortAndStartsOnAFreeOneItRemembers) {
+    const unsigned short taken = free_port();
+    const foreign_web_server other_program(taken);
+    shell_run shell({.page_html = page_storing_user_name("own-server")});
+    shell.start({"--port", std::to_string(taken)});
+
+    const std::string port_name = "Port " + std::to_string(taken) + " on 127.0.0.1";
+    ASSERT_TRUE(shell.wait_for_log("[INFO] Error page shown: Another program is using port " +
+                                   std::to_string(taken)))
+        << shell.log();
+    EXPECT_NE(shell.log().find(port_name + " answered, but not as the data server started"),
+              std::string::npos)
+        << shell.log();
+    EXPECT_NE(shell.log().find(port_name + " is taken by another program"), std::string::npos)
+        << shell.log();
+    EXPECT_EQ(shell.log().find("Server ready after"), std::string::npos) << shell.log();
+    // Only the probe asked; the window never loaded the other program's page.
+    for (const std::string& line : other_program.request_lines()) {
+        EXPECT_EQ(line, "GET /api/ready HTTP/1.1");
+    }
+
+    // The offer's button has the focus: Return chooses it.
+    ASSERT_TRUE(press_key(shell.pid(), "Return"));
+    ASSERT_TRUE(shell.wait_for_log("Server ready after")) << shell.log();
+    const std::optional<unsigned short> chosen = remembered_port(shell);
+    ASSERT_TRUE(chosen) << read_text(shell.shell_settings_file());
+    EXPECT_NE(*chosen, taken);
+    EXPECT_TRUE(wait_for_text(shell.data_dir() / ".env", "USER_NAME=own-server", seconds(60)))
+        << shell.log();
+
+    ASSERT_TRUE(request_close(shell.pid()));
+    ASSERT_TRUE(shell.wait_for_exit());
+
+    // A launch without --port takes the remembered one.
+    shell.start({});
+    ASSERT_TRUE(shell.wait_for_log_count("Server ready after", 2)) << shell.log();
+    const std::vector<pid_t> servers = shell.server_pids();
+    ASSERT_EQ(servers.size(), 3u) << shell.log();
+    const std::string command_line =
+        read_text("/proc/" + std::to_string(servers.back()) + "/cmdline");
+    EXPECT_NE(command_line.find(std::string("--port\0", 7) + std::to_string(*chosen)),
+              std::string::npos);
+    EXPECT_EQ(shell.log().find("is taken by another program", shell.log().rfind("Starting Python")),
+              std::string::npos);
+}
+
+} // namespace
+} // namespace quillora::shell::testing
