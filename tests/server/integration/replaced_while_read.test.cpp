@@ -41,7 +41,9 @@ TEST(ReplacedWhileRead, EveryAnswerIsOneVersionWhole) {
         }
     });
     std::set<std::size_t> counts;
-    for (int read = 0; read < 150; ++read) {
+    // On a busy machine the sync tool's thread may get no turn for a while: read on until
+    // both versions were met, within a bound.
+    for (int read = 0; read < 150 || (counts.size() < 2 && read < 5000); ++read) {
         const http_reply reply = get(server.port(), "/api/books");
         ASSERT_EQ(reply.status, 200) << reply.body;
         const auto rows = nlohmann::json::parse(reply.body);
