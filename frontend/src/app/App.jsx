@@ -60,6 +60,7 @@ export function App({ startupAnswers }) {
     aiProvider,
     dataPath,
     dataLoaded,
+    addToast,
   });
   const { conflicts, reloadConflicts } = useJournalSync({ ...setters, setSettingsRead, takeFromFile }, dataPath);
 
@@ -118,12 +119,7 @@ export function App({ startupAnswers }) {
     screen = <OnboardingScreen onComplete={createSetupCompletion(setters)} />;
   } else {
     screen = (
-      <AppFrame
-        toasts={toasts}
-        removeToast={removeToast}
-        status={{ aiProvider, geminiKey, anthropicKey }}
-        ready={logsLoaded}
-      />
+      <AppFrame toasts={toasts} removeToast={removeToast} ready={logsLoaded} />
     );
   }
   return (
