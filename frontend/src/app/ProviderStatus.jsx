@@ -7,7 +7,9 @@ export function ProviderStatus({ className }) {
   return (
     <div className={className}>
       <span className={`status-dot ${kind}`} />
-      <span className="provider-status">{text}</span>
+      <span className="provider-status" title={text}>
+        {text}
+      </span>
     </div>
   );
 }
