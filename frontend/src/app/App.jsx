@@ -8,6 +8,7 @@ import { LoadingScreen } from './LoadingScreen.jsx';
 import { createSetupCompletion } from './setupCompletion.js';
 import { UnreachableScreen } from './UnreachableScreen.jsx';
 import { useJournalSync } from './useJournalSync.js';
+import { useStateWithLatest } from './useStateWithLatest.js';
 import { useSettingsMirror } from './useSettingsMirror.js';
 import { useStartupLoad } from './useStartupLoad.js';
 import { useToasts } from './useToasts.js';
@@ -18,7 +19,8 @@ export function App({ startupAnswers }) {
   const [books, setBooks] = useState([]);
   const [movies, setMovies] = useState([]);
   // Until the data server's logs are in (or, without them, those mirrored in web storage).
-  const [logs, setLogs] = useState({});
+  // `currentLogs()` gives them as they are now, to work that started before the last change.
+  const [logs, setLogs, currentLogs] = useStateWithLatest({});
   const [anthropicKey, setAnthropicKey] = useState(() => loadText(STORAGE.anthropicKey));
   const [geminiKey, setGeminiKey] = useState(() => loadText(STORAGE.geminiKey));
   const [tmdbKey, setTmdbKey] = useState(() => loadText(STORAGE.tmdbKey));
@@ -72,6 +74,7 @@ export function App({ startupAnswers }) {
       setMovies,
       logs,
       setLogs,
+      currentLogs,
       anthropicKey,
       setAnthropicKey,
       geminiKey,
