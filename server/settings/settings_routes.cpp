@@ -96,14 +96,7 @@ json post_config(server_state& state, const json& body) {
             settings.set(key, one_line_value(key, *member));
         }
     }
-    try {
-        save_env(state.env_file, settings);
-    } catch (const std::exception& failure) {
-        // The page shows this text as the reason its settings were not kept.
-        throw std::runtime_error("the settings file " + state.env_file.string() +
-                                 " cannot be written, so nothing was saved (" + failure.what() +
-                                 ")");
-    }
+    save_env(state.env_file, settings);
     return json{{"success", true}};
 }
 
