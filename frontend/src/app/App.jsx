@@ -10,6 +10,7 @@ import { createSetupCompletion } from './setupCompletion.js';
 import { UnreachableScreen } from './UnreachableScreen.jsx';
 import { useConnectionNotice } from './useConnectionNotice.js';
 import { useJournalSync } from './useJournalSync.js';
+import { useStateWithLatest } from './useStateWithLatest.js';
 import { useSettingsMirror } from './useSettingsMirror.js';
 import { useStartupLoad } from './useStartupLoad.js';
 import { useToasts } from './useToasts.js';
@@ -20,7 +21,8 @@ export function App({ startupAnswers }) {
   const [books, setBooks] = useState([]);
   const [movies, setMovies] = useState([]);
   // Until the data server's logs are in (or, without them, those mirrored in web storage).
-  const [logs, setLogs] = useState({});
+  // `currentLogs()` gives them as they are now, to work that started before the last change.
+  const [logs, setLogs, currentLogs] = useStateWithLatest({});
   const [anthropicKey, setAnthropicKey] = useState(() => loadText(STORAGE.anthropicKey));
   const [geminiKey, setGeminiKey] = useState(() => loadText(STORAGE.geminiKey));
   const [tmdbKey, setTmdbKey] = useState(() => loadText(STORAGE.tmdbKey));
@@ -62,6 +64,7 @@ export function App({ startupAnswers }) {
     aiProvider,
     dataPath,
     dataLoaded,
+    addToast,
   });
   const { connection, report: reportConnection } = useConnectionNotice();
   const { conflicts, reloadConflicts } = useJournalSync(
@@ -78,6 +81,7 @@ export function App({ startupAnswers }) {
       setMovies,
       logs,
       setLogs,
+      currentLogs,
       anthropicKey,
       setAnthropicKey,
       geminiKey,
@@ -125,12 +129,7 @@ export function App({ startupAnswers }) {
     screen = <OnboardingScreen onComplete={createSetupCompletion(setters)} />;
   } else {
     screen = (
-      <AppFrame
-        toasts={toasts}
-        removeToast={removeToast}
-        status={{ aiProvider, geminiKey, anthropicKey }}
-        ready={logsLoaded}
-      />
+      <AppFrame toasts={toasts} removeToast={removeToast} ready={logsLoaded} />
     );
   }
   return (

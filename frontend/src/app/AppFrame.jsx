@@ -13,7 +13,7 @@ import { useShortcuts } from './useShortcuts.js';
 // ready) under the banner of a merge waiting, and the toast column. Until `ready` (the logs
 // loaded) the frame is shown but takes no input, so that no dialog opens on an entry whose notes
 // are not there yet and no write misses a stored log.
-export function AppFrame({ toasts, removeToast, status, ready }) {
+export function AppFrame({ toasts, removeToast, ready }) {
   const [page, setPage] = useState('books');
   const entryRequest = useEntryRequestState(setPage);
   const Page = usePage(page);
@@ -24,7 +24,7 @@ export function AppFrame({ toasts, removeToast, status, ready }) {
   }, [ready]);
   return (
     <div className="app" aria-busy={!ready} {...(!ready && { inert: '' })}>
-      <Sidebar page={page} onNavigate={setPage} status={status} />
+      <Sidebar page={page} onNavigate={setPage} />
       <main className="main">
         <MergeBanner />
         <PageSwitchContext.Provider value={setPage}>

@@ -4,7 +4,7 @@ import { NAV_ITEMS, NAV_SECTIONS } from './navigation.js';
 import { pageKey, withKey } from './shortcutKeys.js';
 import { StatusFooter } from './StatusFooter.jsx';
 
-export function Sidebar({ page, onNavigate, status }) {
+export function Sidebar({ page, onNavigate }) {
   return (
     <aside className="sidebar">
       <div className="logo" onClick={() => onNavigate('conversation')}>
@@ -35,7 +35,7 @@ export function Sidebar({ page, onNavigate, status }) {
           </Fragment>
         ))}
       </nav>
-      <StatusFooter {...status} />
+      <StatusFooter />
     </aside>
   );
 }

@@ -1,5 +1,6 @@
 // Settings read from the data server's settings file, shown in the shared state.
 import { readJson, requestJournal } from '../lib/api.js';
+import { providerKnowledge } from '../lib/providerStatus.js';
 
 const SETTING_SETTERS = {
   ANTHROPIC_API_KEY: 'setAnthropicKey',
@@ -20,6 +21,7 @@ export function showSettings(settings, state) {
 export async function reloadSettings(state) {
   const config = await readJson((await requestJournal(['config'])).config);
   if (!config) return;
+  providerKnowledge.settingsRead(config);
   showSettings(state.takeFromFile(config), state);
   if (config.USER_NAME) state.setUserName(config.USER_NAME);
   state.setSettingsRead((count) => count + 1);

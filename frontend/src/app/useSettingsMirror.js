@@ -37,7 +37,8 @@ function mirroredFromFile(config) {
 // `takeFromFile(config)`, for a settings file another program changed: the mirrored settings
 // that differ from what the page last sent or read, which the page then shows without sending
 // them back (a value being typed and not yet sent is kept where the file did not change it).
-export function useSettingsMirror({ logs, anthropicKey, tmdbKey, geminiKey, aiProvider, dataPath, dataLoaded }) {
+// `addToast` tells a write the settings file refused.
+export function useSettingsMirror({ logs, anthropicKey, tmdbKey, geminiKey, aiProvider, dataPath, dataLoaded, addToast }) {
   const settings = {
     ANTHROPIC_API_KEY: anthropicKey,
     GEMINI_API_KEY: geminiKey,
@@ -45,7 +46,7 @@ export function useSettingsMirror({ logs, anthropicKey, tmdbKey, geminiKey, aiPr
     AI_PROVIDER: aiProvider,
   };
   const values = MIRRORED.map(({ name }) => settings[name]);
-  const { schedule, sendNow, flush } = useSettingsSender();
+  const { schedule, sendNow, flush } = useSettingsSender(addToast);
   // The settings as last handed to the sender; null until the start-up load ends.
   const handedOver = useRef(null);
 

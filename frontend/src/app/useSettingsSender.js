@@ -1,20 +1,25 @@
 import { useCallback, useEffect, useRef } from 'react';
 import { refusalText, saveSettings } from '../lib/api.js';
 import { heldAfter } from '../lib/keySettings.js';
+import { providerKnowledge } from '../lib/providerStatus.js';
 import { load, save, STORAGE } from '../lib/storage.js';
 
 // How long typing must pause before what was typed is sent.
 export const SEND_PAUSE_MS = 400;
 
-// Sends to the settings file and remembers which keys it took; a failure only costs a console
-// line, as the next change or start sends the settings again.
-async function send(settings) {
+// Sends to the settings file and remembers which keys it took. A refusal is told to the user
+// with the server's reason (a settings file that can't be written, say); a request without an
+// answer only costs a console line, as the next change or start sends the settings again.
+async function send(settings, addToast) {
   try {
     const answer = await saveSettings(settings);
     if (!answer.ok) {
-      console.error('Failed to save settings:', await refusalText(answer));
+      const reason = await refusalText(answer);
+      providerKnowledge.settingsRefused(settings, reason);
+      addToast(`The settings could not be saved: ${reason}`, 'error');
       return;
     }
+    providerKnowledge.settingsStored(settings);
     save(STORAGE.keysInSettingsFile, heldAfter(load(STORAGE.keysInSettingsFile, []), settings));
   } catch (error) {
     console.error('Failed to save settings:', error);
@@ -23,7 +28,8 @@ async function send(settings) {
 
 // Gathers settings changes and sends them together: `schedule` once changes pause, `flush` at
 // once (also when the page goes), `sendNow` a set of settings with whatever is waiting.
-export function useSettingsSender() {
+// `addToast` tells a refusal.
+export function useSettingsSender(addToast) {
   const waiting = useRef({});
   const timer = useRef(null);
 
@@ -31,8 +37,8 @@ export function useSettingsSender() {
     clearTimeout(timer.current);
     const settings = waiting.current;
     waiting.current = {};
-    if (Object.keys(settings).length > 0) send(settings);
-  }, []);
+    if (Object.keys(settings).length > 0) send(settings, addToast);
+  }, [addToast]);
 
   const schedule = useCallback(
     (settings) => {

@@ -2,6 +2,7 @@ import { useEffect, useState } from 'react';
 import { readJson, requestJournal } from '../lib/api.js';
 import { readJournal } from '../lib/journal.js';
 import { keysFromSettingsFile } from '../lib/keySettings.js';
+import { providerKnowledge } from '../lib/providerStatus.js';
 import { loadMarkdown } from '../lib/markdownLoader.js';
 import { load as loadStored, STORAGE } from '../lib/storage.js';
 import { textFacesLoaded } from '../lib/textFaces.js';
@@ -38,6 +39,7 @@ function applySettings(config, state) {
     state.setOnboarded(false);
     return;
   }
+  providerKnowledge.settingsRead(config);
   showSettings(keysFromSettingsFile(config, loadStored(STORAGE.keysInSettingsFile, [])), state);
   if (config.AI_PROVIDER) state.setAiProvider(config.AI_PROVIDER);
   if (!config.USER_NAME) {

@@ -1,4 +1,5 @@
 // Every request the page makes to its data server, at the page's own origin.
+import { providerKnowledge, relayOutcome } from './providerStatus.js';
 
 const JOURNAL_PATHS = {
   books: '/api/books',
@@ -40,9 +41,17 @@ export function runSetup(userName, dataPath) {
   return postJson('/api/setup', { userName, dataPath });
 }
 
-// Asks the AI relay: { model, max_tokens, system, messages }; the caller reads the answer.
-export function askRelay(body) {
-  return postJson('/api/messages', body);
+// Asks the AI relay: { model, max_tokens, system, messages }; the caller reads the answer. What
+// the answer proves about the provider is recorded before the caller sees it.
+export async function askRelay(body) {
+  const settle = providerKnowledge.relayStarted();
+  const answer = await postJson('/api/messages', body);
+  try {
+    settle(relayOutcome(await answer.clone().json()));
+  } catch {
+    // An answer that isn't JSON proves nothing about the provider; the caller tells its status.
+  }
+  return answer;
 }
 
 // Makes the stored table of `part` ('books' or 'movies') exactly `rows`, in their order, in

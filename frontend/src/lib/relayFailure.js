@@ -1,8 +1,8 @@
 // What the user is told when the AI relay gives no reply: the relay's own reason (its answer's
 // `error` text), said with what the user can do about it.
 
-const KEY_MISSING = /^No (Gemini|Anthropic) API key configured$/;
-const PROVIDER_ERROR = /^(Gemini|Anthropic) error (\d{3}) - (.*)$/s;
+export const KEY_MISSING = /^No (Gemini|Anthropic) API key configured$/;
+export const PROVIDER_ERROR = /^(Gemini|Anthropic) error (\d{3}) - (.*)$/s;
 const KEY_REFUSED = /api[ _-]?key/i;
 const IN_SETTINGS = 'in Settings, under AI Provider';
 

@@ -10,7 +10,13 @@ import { field, plainLog, saveEdit } from '../support/entry_dialog.mjs';
 import { withGeminiJournal } from '../support/journal.mjs';
 import { BOOK_HEADER } from '../support/journal_server.mjs';
 import { recordPosts } from '../support/posts.mjs';
-import { OPEN_LIBRARY_DUNE, routeCatalogue, toastTexts, waitForToast } from '../support/collection_page.mjs';
+import {
+  OPEN_LIBRARY_DUNE,
+  reactionsWritten,
+  routeCatalogue,
+  toastTexts,
+  waitForToast,
+} from '../support/collection_page.mjs';
 
 // The browser runs in this machine's zone, so its today is this process's local date.
 const TODAY = todayLocalISO();
@@ -22,7 +28,7 @@ async function addBook(page, title) {
 }
 
 
-test('adding a book: lookup, reaction, busy buttons, then the row and the log on disk', async () => {
+test('adding a book: lookup, the row and the log on disk at once, then the reaction', async () => {
   await withGeminiJournal({ replies: ['You loved the desert.\nIt shows.'] }, async ({ server, gemini, page }) => {
     const asked = await routeCatalogue(page, 'openlibrary.org', () => OPEN_LIBRARY_DUNE);
     const entryPosts = recordPosts(page, '/api/books');
@@ -42,19 +48,12 @@ test('adding a book: lookup, reaction, busy buttons, then the row and the log on
     await page.locator('.rating-input .star').nth(4).click();
     await field(page, 'Recommended By').fill('Friend');
     await field(page, 'Notes').fill('Spice.\nWorms.');
+    // The add waits for no answer of the AI.
     const release = gemini.hold();
     await page.click('.modal-footer .btn-primary');
-    const addButton = page.locator('.modal-footer .btn-primary');
-    await page.locator('.modal-footer .btn-primary .spinner').waitFor();
-    assert.equal(await addButton.textContent(), ' Adding...');
-    assert.ok(await addButton.isDisabled());
-    const lookupButton = page.locator('.modal-body .btn-secondary');
-    assert.equal(await lookupButton.textContent(), 'Fetching...');
-    assert.ok(await lookupButton.isDisabled());
-    release();
-
     await waitForToast(page, 'success', 'Book added');
     assert.equal(await page.locator('.modal').count(), 0, 'the add dialog closes');
+    await reactionsWritten(page, () => release());
     assert.match(
       gemini.prompts[0],
       /^User: You are quillora, an AI that contextualizes reactions to books\.\n\nThe book: Dune & Sand by Frank Herbert \(1965\), rated 5\/5\nNotes: Spice\.\nWorms\.\n\nUser's books:\nNone\n\nUser's movies:\nNone\n/,
@@ -197,6 +196,7 @@ test('a failing relay gives "(Could not generate reaction)" and the movie is sti
     await page.locator('.slider').fill('9');
     await page.click('.modal-footer .btn-primary');
     await waitForToast(page, 'success', 'Movie added');
+    await waitForToast(page, 'error', 'The reaction could not be written: ');
     assert.equal(
       server.readData('logs/movies/solaris.md'),
       `# Solaris – \n- Watched: ${TODAY}\n- Rating: 9/10\n\n## Notes\n(none)\n\n## Reaction\n(Could not generate reaction)`,
@@ -205,7 +205,9 @@ test('a failing relay gives "(Could not generate reaction)" and the movie is sti
       await page.locator('.media-card', { hasText: 'Solaris' }).locator('.rating-badge').textContent(),
       '★ 9/10',
     );
-    assert.deepEqual(await toastTexts(page, 'error'), []);
+    const errors = await toastTexts(page, 'error');
+    assert.equal(errors.length, 1, 'the one error told is the reaction');
+    assert.match(errors[0], /^The reaction could not be written: Gemini is busy or the key's quota is used up/);
   });
 });
 
@@ -265,19 +267,20 @@ test('two books with the same title get two logs', async () => {
   });
 });
 
-test('an add finishes after leaving the page', async () => {
-  await withGeminiJournal({}, async ({ server, gemini, page }) => {
+test('a reaction finishes after leaving the page', async () => {
+  await withGeminiJournal({ replies: ['Written while away.'] }, async ({ server, gemini, page }) => {
     const release = gemini.hold();
     await addBook(page, 'Middlemarch');
-    await page.locator('.modal-footer .btn-primary:has-text("Adding...")').waitFor();
-    await page.click('.modal-close');
+    await waitForToast(page, 'success', 'Book added');
     await page.click('.nav-item:has-text("Calendar")');
     release();
-    await waitForToast(page, 'success', 'Book added');
-    assert.ok(existsSync(join(server.dataDir, 'logs/books/middlemarch.md')));
+    while (!server.readData('logs/books/middlemarch.md').endsWith('Written while away.'))
+      await new Promise((resolve) => setTimeout(resolve, 50));
     await page.click('.nav-item:has-text("Books")');
     assert.equal(await page.locator('.card-title').first().textContent(), 'Middlemarch');
-    assert.equal(await page.locator('.modal').count(), 0, 'the page comes back idle');
+    await page.locator('.reaction-writing').waitFor({ state: 'detached' });
+    await page.locator('.media-card').first().click();
+    assert.match(await plainLog(page), /\nWritten while away\.$/, 'the page shows the log as written');
   });
 });
 

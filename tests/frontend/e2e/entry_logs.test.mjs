@@ -6,6 +6,7 @@ import { mkdirSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { keepScreenshot } from '../support/browser.mjs';
+import { reactionsWritten } from '../support/collection_page.mjs';
 import { field, plainLog, saveEdit } from '../support/entry_dialog.mjs';
 import { GEMINI_SETTINGS, withGeminiJournal } from '../support/journal.mjs';
 import { BOOK_HEADER } from '../support/journal_server.mjs';
@@ -61,10 +62,12 @@ async function fillAdd(page, { title, notes }) {
   if (notes !== undefined) await field(page, 'Notes').fill(notes);
 }
 
+// Adds a book and waits until its reaction has been written (or could not be).
 async function addBook(page, entry) {
   await fillAdd(page, entry);
   await expectToast(page, 'success', 'Book added', () => page.click('.modal-footer .btn-primary'));
   await page.locator('.modal').waitFor({ state: 'detached' });
+  await reactionsWritten(page);
 }
 
 const logNames = (server, folder = 'logs/books') => readdirSync(join(server.dataDir, folder)).sort();

@@ -58,22 +58,23 @@ test('empty tables show the sample journal without writing it to the data server
   });
 });
 
+// Before any request to the provider, a stored key is only known to be saved.
 describe('status footer', () => {
   const cases = [
-    ['gemini with its key', 'AI_PROVIDER=gemini\nGEMINI_API_KEY=g\n', 'Gemini connected', true],
-    ['no provider stored means gemini', 'GEMINI_API_KEY=g\n', 'Gemini connected', true],
-    ['anthropic with its key', 'AI_PROVIDER=anthropic\nANTHROPIC_API_KEY=a\n', 'Claude connected', true],
-    ['anthropic with only a gemini key', 'AI_PROVIDER=anthropic\nGEMINI_API_KEY=g\n', 'No API Key', false],
-    ['gemini with only an anthropic key', 'AI_PROVIDER=gemini\nANTHROPIC_API_KEY=a\n', 'No API Key', false],
+    ['gemini with its key', 'AI_PROVIDER=gemini\nGEMINI_API_KEY=g\n', 'Gemini key saved, not checked yet'],
+    ['no provider stored means gemini', 'GEMINI_API_KEY=g\n', 'Gemini key saved, not checked yet'],
+    ['anthropic with its key', 'AI_PROVIDER=anthropic\nANTHROPIC_API_KEY=a\n', 'Claude key saved, not checked yet'],
+    ['anthropic with only a gemini key', 'AI_PROVIDER=anthropic\nGEMINI_API_KEY=g\n', 'No API Key'],
+    ['gemini with only an anthropic key', 'AI_PROVIDER=gemini\nANTHROPIC_API_KEY=a\n', 'No API Key'],
   ];
-  for (const [name, settings, text, active] of cases) {
+  for (const [name, settings, text] of cases) {
     test(name, async () => {
       await withJournal({ settings, open: false }, async ({ server, page }) => {
         await page.goto(server.url);
         const footer = page.locator('.sidebar-footer');
         await footer.waitFor();
         assert.equal(await footer.textContent(), text);
-        assert.equal(await page.locator('.status-dot.inactive').count(), active ? 0 : 1);
+        assert.equal(await page.locator('.status-dot.working').count(), 0, 'the dot is lit only once the provider answered');
       });
     });
   }
@@ -86,7 +87,7 @@ test('a key found only in web storage reaches the settings file once the load is
     });
     const sends = recordSettingsSends(page);
     await page.goto(server.url);
-    await page.locator('.sidebar-footer:has-text("Gemini connected")').waitFor();
+    await page.locator('.sidebar-footer:has-text("Gemini key saved")').waitFor();
     // A deliberate change after the load: its send coming second shows the load sent nothing more.
     await page.click('.nav-item:has-text("Settings")');
     await page.fill('input[placeholder="For movie metadata"]', 'tmdb-key');

@@ -69,7 +69,7 @@ test('the sections, provider radios and masked keys bound to the settings file',
         .evaluateAll((inputs) => inputs.slice(0, 3).map((input) => input.type)),
       ['password', 'password', 'password'],
     );
-    await page.locator('.sidebar-footer:has-text("Claude connected")').waitFor();
+    await page.locator('.sidebar-footer:has-text("Claude key saved")').waitFor();
     await sends.answered({ AI_PROVIDER: 'anthropic', ANTHROPIC_API_KEY: 'sk-ant-test', TMDB_API_KEY: 'tmdb-test' });
     const settings = server.readData('.env');
     assert.match(settings, /^AI_PROVIDER=anthropic$/m);

@@ -72,7 +72,7 @@ test('settings changed elsewhere show at once and are not sent back; the data fo
     const elsewhere = 'USER_NAME=Grace\nAI_PROVIDER=anthropic\nANTHROPIC_API_KEY=a-key\nGEMINI_API_KEY=g-key\n';
     writeAsSynced(server.dataDir, '.env', `${elsewhere}DATA_PATH=/home/grace/journal\n`);
 
-    await page.locator('.sidebar-footer:has-text("Claude connected")').waitFor();
+    await page.locator('.sidebar-footer:has-text("Claude key saved")').waitFor();
     assert.equal(await page.getByLabel('Your Name').inputValue(), 'Grace');
     assert.equal(await page.getByRole('radio', { name: 'Claude Sonnet' }).isChecked(), true);
     assert.equal(await page.getByLabel('Anthropic API Key').inputValue(), 'a-key');

@@ -13,6 +13,12 @@ export async function routeCatalogue(page, host, answer) {
   return asked;
 }
 
+// Does `action` and waits until no entry shows a reaction on its way.
+export async function reactionsWritten(page, action = () => {}) {
+  await action();
+  await page.waitForFunction(() => !document.querySelector('.reaction-writing'));
+}
+
 export async function toastTexts(page, type) {
   return page.locator(`.toast.${type} .toast-message`).allTextContents();
 }

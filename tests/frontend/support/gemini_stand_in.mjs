@@ -21,8 +21,10 @@ function failure(status, message) {
 }
 
 // `replies` is a list of answers given in turn, each a text (a success) or
-// { status, message } (an error); the last one repeats. `hold()` keeps the next answers back
-// until the returned release function is called.
+// { status, message } (an error); the last one repeats. `hold()` keeps the answers to the
+// requests that arrive from then on back until the returned release function is called;
+// `letThrough()` answers the requests that arrive after it at once again, the held ones still
+// waiting for their release.
 export async function startGeminiStandIn(replies) {
   const prompts = [];
   let answered = 0;
@@ -55,6 +57,9 @@ export async function startGeminiStandIn(replies) {
       let release;
       gate = new Promise((resolve) => (release = resolve));
       return release;
+    },
+    letThrough() {
+      gate = Promise.resolve();
     },
     stop: () => new Promise((resolve) => server.close(resolve)),
   };

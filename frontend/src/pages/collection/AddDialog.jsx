@@ -3,8 +3,8 @@ import { Modal } from '../../components/Modal.jsx';
 import { TextField } from '../../components/TextField.jsx';
 import { EntryFacts, NotesField } from './EntryFields.jsx';
 
-function AddButtonText({ kind, loading }) {
-  if (!loading) return kind.addButton;
+function AddButtonText({ kind, adding }) {
+  if (!adding) return kind.addButton;
   if (!kind.busyAddSpinner) return 'Adding...';
   return (
     <>
@@ -14,14 +14,15 @@ function AddButtonText({ kind, loading }) {
 }
 
 export function AddDialog({ kind, dialogs }) {
-  const { form, setField, loading } = dialogs;
+  const { form, setField, addBusy } = dialogs;
+  const busy = addBusy !== null;
   const footer = (
     <>
       <button className="btn btn-secondary" onClick={dialogs.closeAdd}>
         Cancel
       </button>
-      <button className="btn btn-primary" onClick={dialogs.add} disabled={loading}>
-        <AddButtonText kind={kind} loading={loading} />
+      <button className="btn btn-primary" onClick={dialogs.add} disabled={busy}>
+        <AddButtonText kind={kind} adding={addBusy === 'add'} />
       </button>
     </>
   );
@@ -34,8 +35,8 @@ export function AddDialog({ kind, dialogs }) {
         onChange={(value) => setField('title', value)}
       />
       <div className="lookup-row">
-        <button className="btn btn-secondary lookup-button" onClick={dialogs.fetchMeta} disabled={loading}>
-          {loading ? 'Fetching...' : kind.lookupButton}
+        <button className="btn btn-secondary lookup-button" onClick={dialogs.fetchMeta} disabled={busy}>
+          {addBusy === 'lookup' ? 'Fetching...' : kind.lookupButton}
         </button>
         <CoverImage cover={form.cover} className="form-cover" />
       </div>

@@ -9,9 +9,18 @@ import { TextField } from '../../components/TextField.jsx';
 import { EntryFacts, NotesField } from './EntryFields.jsx';
 import { LogSection } from './LogSection.jsx';
 import { offersReaction, ReactionLater } from './ReactionLater.jsx';
+import { useReactionsUnderway } from './reactionsUnderway.js';
+
+// The reaction asked for when the entry was added, still on its way.
+const REACTION_BEING_WRITTEN = (
+  <p className="reaction-writing" role="status">
+    The reaction is being written...
+  </p>
+);
 
 function EntryView({ kind, entry, log, dialogs }) {
   const shelf = shelfOf(entry, kind.type);
+  const writing = useReactionsUnderway().has(entry.id);
   return (
     <>
       <div className="detail-header">
@@ -32,7 +41,9 @@ function EntryView({ kind, entry, log, dialogs }) {
           </div>
         )}
       </div>
-      {offersReaction(entry, log) && <ReactionLater work={dialogs.reactionWork} onWrite={dialogs.askReaction} />}
+      {writing
+        ? REACTION_BEING_WRITTEN
+        : offersReaction(entry, log) && <ReactionLater work={dialogs.reactionWork} onWrite={dialogs.askReaction} />}
       {log && <LogSection log={log} />}
     </>
   );

@@ -31,7 +31,7 @@ export const BOOKS = {
   ratingInput: 'stars',
   lookupButton: '🔍 Fetch Metadata',
   // Open Library needs no key; only a found author counts as a find.
-  lookup: { needsKey: false, run: (title) => fetchBookMeta(title), found: (meta) => meta.author !== '' },
+  lookup: { needsKey: false, run: (title, key, fetchImpl) => fetchBookMeta(title, fetchImpl), found: (meta) => meta.author !== '' },
   addTitle: 'Add a New Book',
   titlePlaceholder: 'Book title',
   addButton: 'Add Book',
@@ -69,7 +69,7 @@ export const MOVIES = {
   // Whatever is found counts: a match without a director still has a year or a poster.
   lookup: {
     needsKey: true,
-    run: (title, key) => fetchMovieMeta(title, key),
+    run: (title, key, fetchImpl) => fetchMovieMeta(title, key, fetchImpl),
     found: (meta) => Object.values(meta).some(Boolean),
   },
   addTitle: 'Add a New Movie',

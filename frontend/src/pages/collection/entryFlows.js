@@ -1,13 +1,23 @@
-// The flows behind the dialogs: lookup, add and save. They run to their end also when the page
-// that started them is gone, so they touch only the shared state and what they are given.
+// The flows behind the dialogs: lookup, add and save, and the reaction written after an add.
+// They run to their end also when the page that started them is gone, so they touch only the
+// shared state and what they are given.
 import { reloadJournal } from '../../app/journalLoader.js';
 import { askRelay, refusalText, saveEntry, saveLog } from '../../lib/api.js';
 import { withKeptCover } from '../../lib/covers.js';
-import { composeLog, freeLogPath, parseNotesFromLog, reactionForLog, withReaction } from '../../lib/entryLogs.js';
+import {
+  composeLog,
+  freeLogPath,
+  needsReaction,
+  parseNotesFromLog,
+  reactionForLog,
+  withReaction,
+} from '../../lib/entryLogs.js';
 import { generateId } from '../../lib/ids.js';
-import { askForReaction, generateReaction } from '../../lib/reaction.js';
+import { createKeyedOrder } from '../../lib/keyedOrder.js';
+import { askForReaction, generateReaction, REACTION_FALLBACK } from '../../lib/reaction.js';
 import { relayFailureText } from '../../lib/relayFailure.js';
 import { editedEntry, newEntry, withLookup } from './entryForm.js';
+import { reactionEnded, reactionStarted } from './reactionsUnderway.js';
 
 // Log paths given to entries in this session. A flow that outlives its page sees the shared
 // lists only as they stood when it started, so paths handed out since are remembered here.
@@ -19,8 +29,14 @@ function claimLogPath(kind, entry, { list, logs }) {
   return path;
 }
 
+// Writes to one log wait for the ones before them, so that each reads the log the one before
+// left: a reaction that arrives while an edit is being saved lands in the saved log.
+const inLogOrder = createKeyedOrder();
+
 // Fills creator, year and cover from the catalogue; `setForm` and `setBusy` belong to the page.
-export async function lookUpMetadata({ kind, form, tmdbKey, addToast, setForm, setBusy }) {
+// Once `signal` is aborted (the dialog cancelled) the lookup stops where it is: its requests
+// are abandoned, and nothing it found is kept, shown or told.
+export async function lookUpMetadata({ kind, form, tmdbKey, addToast, setForm, setBusy, signal }) {
   if (!form.title) {
     addToast('Enter title first', 'error');
     return;
@@ -31,17 +47,19 @@ export async function lookUpMetadata({ kind, form, tmdbKey, addToast, setForm, s
   }
   setBusy(true);
   try {
-    const found = await kind.lookup.run(form.title, tmdbKey);
+    const found = await kind.lookup.run(form.title, tmdbKey, (url) => fetch(url, { signal }));
+    if (signal.aborted) return;
     const kept = await withKeptCover(found, (error) =>
       addToast(`The cover could not be saved: ${error.message}`, 'error'),
     );
+    if (signal.aborted) return;
     setForm((current) => withLookup(current, kept, kind));
     if (kind.lookup.found(found)) addToast('Metadata fetched', 'success');
     else addToast(`No metadata found for "${form.title}". Check the title.`, 'error');
   } catch (error) {
-    addToast(error.message, 'error');
+    if (!signal.aborted) addToast(error.message, 'error');
   } finally {
-    setBusy(false);
+    if (!signal.aborted) setBusy(false);
   }
 }
 
@@ -73,7 +91,11 @@ const FAILED_ACTION = { add: 'Adding', update: 'Saving' };
 // without its log, the notes gone. Returns which of the two the server took; a refusal is told
 // to the user with the server's own words, and the page reloads what the server holds. The
 // caller keeps the dialog open with what was typed whenever the row was not taken.
-async function writeLogAndEntry(flow, entry, log, action) {
+function writeLogAndEntry(flow, entry, log, action) {
+  return inLogOrder(entry.summary_path, () => writeLogThenEntry(flow, entry, log, action));
+}
+
+async function writeLogThenEntry(flow, entry, log, action) {
   const { kind, app } = flow;
   const logRefusal = await refusal(() => saveLog(entry.summary_path, log));
   if (logRefusal !== null) {
@@ -91,15 +113,54 @@ async function writeLogAndEntry(flow, entry, log, action) {
   return { logWritten: true, entryWritten: true };
 }
 
+// Writes `reaction` into the log at `path` as the log is now, every byte before the reaction
+// kept (notes edited since the reaction was asked for among them). A log gone, or given a
+// reaction meanwhile (an edit's own), is left as it is. Returns the server's refusal, or null.
+function storeReaction({ app }, path, reaction) {
+  return inLogOrder(path, async () => {
+    const current = app.currentLogs()[path];
+    if (current === undefined || !needsReaction(current)) return null;
+    const log = withReaction(current, reactionForLog(reaction));
+    const logRefusal = await refusal(() => saveLog(path, log));
+    if (logRefusal === null) app.setLogs((logs) => ({ ...logs, [path]: log }));
+    return logRefusal;
+  });
+}
+
+// Asks the AI for the reaction of a stored entry, with the notes its log holds now, and writes
+// it into the log; the entry shows meanwhile that it is being written. A failure is told with
+// its reason and a "Write reaction" button that tries again, the button the entry's detail
+// offers later as well (the log keeps the placeholder, which offers it).
+async function writeReactionInBackground(flow, entry) {
+  const { kind, app } = flow;
+  reactionStarted(entry.id);
+  try {
+    const log = app.currentLogs()[entry.summary_path];
+    const notes = log === undefined ? entry.notes : parseNotesFromLog(log);
+    const asked = await askForReaction(kind.type, { ...entry, notes }, app.books, app.movies, askRelay);
+    const reason =
+      asked.error !== undefined
+        ? relayFailureText(asked.error)
+        : await storeReaction(flow, entry.summary_path, asked.reaction);
+    if (reason !== null) {
+      const action = { label: 'Write reaction', onClick: () => writeReactionInBackground(flow, entry) };
+      app.addToast(`The reaction could not be written: ${reason}`, 'error', { action });
+    }
+  } finally {
+    reactionEnded(entry.id);
+  }
+}
+
 // `flow`: { kind, app (the shared state as the flow starts), setList (the shared setter of
 // kind's list), latest () => { list, logs } }. `previous`: the entry of an earlier try of this
 // form whose log was written but whose row was refused; a new try keeps its id and, for the
 // same title, its log path, so that it writes that log again rather than leave a second one.
+// The entry and its log are stored at once, the log with the placeholder for the reaction,
+// which is asked for once the entry is stored and written into the log when it comes.
 export async function addEntry(flow, form, previous = null) {
   const { kind, app } = flow;
   const entry = newEntry(form, previous?.id ?? generateId(), kind);
-  const reaction = reactionForLog(await generateReaction(kind.type, entry, app.books, app.movies, askRelay));
-  const log = composeLog(kind.type, entry, reaction);
+  const log = composeLog(kind.type, entry, REACTION_FALLBACK);
   const again = previous !== null && previous.title === entry.title;
   entry.summary_path = again ? previous.summary_path : claimLogPath(kind, entry, flow.latest());
   const outcome = await writeLogAndEntry(flow, entry, log, 'add');
@@ -108,6 +169,7 @@ export async function addEntry(flow, form, previous = null) {
   if (outcome.entryWritten) {
     flow.setList((list) => [entry, ...list]);
     app.addToast(kind.addedToast, 'success');
+    writeReactionInBackground(flow, entry);
   }
   return { ...outcome, entry };
 }
@@ -148,19 +210,22 @@ export async function writeReaction(flow, entry) {
     return { error: `Could not write the reaction. ${relayFailureText(asked.error)}` };
   }
   const reaction = reactionForLog(asked.reaction);
-  // The log as it is now: one saved from the edit form while the AI was asked keeps its notes.
-  const current = storedLog(entry, flow.latest().logs);
-  if (current !== undefined || entry.summary_path) {
-    const log =
-      current === undefined ? composeLog(kind.type, { ...entry, notes }, reaction) : withReaction(current, reaction);
-    const logRefusal = await refusal(() => saveLog(entry.summary_path, log));
+  if (entry.summary_path) {
+    // The log as it is now: one saved from the edit form while the AI was asked keeps its notes.
+    const logRefusal = await inLogOrder(entry.summary_path, async () => {
+      const current = storedLog(entry, app.currentLogs());
+      const log =
+        current === undefined ? composeLog(kind.type, { ...entry, notes }, reaction) : withReaction(current, reaction);
+      const refused = await refusal(() => saveLog(entry.summary_path, log));
+      if (refused === null) app.setLogs((logs) => ({ ...logs, [entry.summary_path]: log }));
+      return refused;
+    });
     if (logRefusal !== null) {
       const error = `Saving the reaction failed: ${logRefusal}`;
       app.addToast(error, 'error');
       await reloadFromServer(flow);
       return { error };
     }
-    app.setLogs((logs) => ({ ...logs, [entry.summary_path]: log }));
     app.addToast('Reaction written', 'success');
     return { written: true, entry };
   }

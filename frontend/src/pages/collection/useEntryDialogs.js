@@ -16,14 +16,18 @@ const DISCARD_QUESTION = {
   destructive: true,
 };
 
-// The add and detail dialogs of a collection page: their state, the shared form, the one busy
-// flag, the operations behind their buttons, and the questions a delete or a dismissed changed
+// The add and detail dialogs of a collection page: their state, the shared form, what each is
+// busy with (the add dialog's `addBusy`: 'lookup' or 'add', so that only the button clicked
+// says it is busy; the detail dialog's `loading`), the operations behind their buttons, and the questions a delete or a dismissed changed
 // form asks (`confirmDialog`, for a ConfirmDialog).
 export function useEntryDialogs(kind, app) {
   const [showAdd, setShowAdd] = useState(false);
   const [selected, setSelected] = useState(null);
   const [edit, setEdit] = useState(false);
   const [loading, setLoading] = useState(false);
+  const [addBusy, setAddBusy] = useState(null);
+  // Stops the lookup under way when the add dialog is cancelled, so that nothing of it is kept.
+  const lookupRun = useRef(null);
   const [form, setForm] = useState(() => emptyForm(kind, todayLocalISO()));
   // The form's values when the add dialog or the edit opened, to tell whether closing loses any.
   const openedForm = useRef(form);
@@ -49,16 +53,21 @@ export function useEntryDialogs(kind, app) {
     openedForm.current = empty;
     setForm(empty);
   };
-  // Runs an add or an update, busy and known to be under way until it ends.
-  const whileStoring = async (work) => {
+  // Runs an add or an update, busy (as `setBusy` says) and known to be under way until it ends.
+  const whileStoring = async (work, setBusy) => {
     storeUnderway.current = true;
-    setLoading(true);
+    setBusy(true);
     try {
       return await work();
     } finally {
       storeUnderway.current = false;
-      setLoading(false);
+      setBusy(false);
     }
+  };
+  const stopLookup = () => {
+    lookupRun.current?.abort();
+    lookupRun.current = null;
+    setAddBusy((busy) => (busy === 'lookup' ? null : busy));
   };
 
   // Escape, the overlay and "×" close a changed form only once the user agrees to lose it; a
@@ -66,8 +75,13 @@ export function useEntryDialogs(kind, app) {
   const isChanged = () => !storeUnderway.current && formChanged(form, openedForm.current);
   const setField = (field, value) => setForm((current) => ({ ...current, [field]: value }));
 
-  const fetchMeta = () =>
-    lookUpMetadata({ kind, form, tmdbKey: app.tmdbKey, addToast: app.addToast, setForm, setBusy: setLoading });
+  const fetchMeta = () => {
+    stopLookup();
+    const run = new AbortController();
+    lookupRun.current = run;
+    const setBusy = (busy) => setAddBusy(busy ? 'lookup' : null);
+    return lookUpMetadata({ kind, form, tmdbKey: app.tmdbKey, addToast: app.addToast, setForm, setBusy, signal: run.signal });
+  };
 
   // A title that shows nothing is refused before anything is asked or stored.
   const refuseTitle = (title) => {
@@ -78,7 +92,11 @@ export function useEntryDialogs(kind, app) {
 
   const add = async () => {
     if (refuseTitle(form.title)) return;
-    const { entryWritten, logWritten, entry } = await whileStoring(() => addEntry(flow(), form, pendingAdd.current));
+    stopLookup();
+    const { entryWritten, logWritten, entry } = await whileStoring(
+      () => addEntry(flow(), form, pendingAdd.current),
+      (busy) => setAddBusy(busy ? 'add' : null),
+    );
     if (logWritten && !entryWritten) pendingAdd.current = entry;
     // After a refusal the form stays as typed for another try. Once the entry is stored
     // another add would store it twice, so the form is done with.
@@ -97,7 +115,7 @@ export function useEntryDialogs(kind, app) {
 
   const update = async () => {
     if (!selected || refuseTitle(form.title ?? selected.title)) return;
-    const { entryWritten, logWritten, entry } = await whileStoring(() => updateEntry(flow(), selected, form));
+    const { entryWritten, logWritten, entry } = await whileStoring(() => updateEntry(flow(), selected, form), setLoading);
     // The stored entry holds the log path it was given; a log written for a refused row holds
     // it too. A retry must keep that path.
     if (entryWritten) setSelected(entry);
@@ -146,6 +164,7 @@ export function useEntryDialogs(kind, app) {
     selected,
     edit,
     loading,
+    addBusy,
     form,
     setField,
     fetchMeta,
@@ -164,12 +183,16 @@ export function useEntryDialogs(kind, app) {
       reset();
       setShowAdd(true);
     },
-    closeAdd: () => setShowAdd(false),
+    closeAdd: () => {
+      stopLookup();
+      setShowAdd(false);
+    },
     dismissAdd: async () => {
       if (isChanged()) {
         if (!(await confirm(DISCARD_QUESTION))) return;
         reset();
       }
+      stopLookup();
       setShowAdd(false);
     },
     startEdit: () => {

@@ -1,5 +1,6 @@
 import { useState } from 'react';
 import { useApp } from '../../app/AppContext.js';
+import { ProviderStatus } from '../../app/ProviderStatus.jsx';
 import { PageSkeleton } from '../../components/PageSkeleton.jsx';
 import { ChatWelcome } from './ChatWelcome.jsx';
 import { useConversation } from './useConversation.js';
@@ -51,6 +52,7 @@ export function ConversationPage() {
             </div>
           )}
         </div>
+        <ProviderStatus className="provider-line" />
         <div className="chat-input-container">
           <textarea
             className="chat-input"

@@ -1,4 +1,5 @@
 import { useApp } from '../../app/AppContext.js';
+import { ProviderStatus } from '../../app/ProviderStatus.jsx';
 import { RadioGroup } from './RadioGroup.jsx';
 import { SettingsSection } from './SettingsSection.jsx';
 import { TextField } from '../../components/TextField.jsx';
@@ -45,6 +46,7 @@ export function ProviderSection() {
           onChange={setAnthropicKey}
           placeholder="sk-ant-..."
         />
+        <ProviderStatus className="provider-line" />
       </SettingsSection>
       <SettingsSection title="🔑 Other API Keys" desc="Configure keys for metadata lookup.">
         <TextField
