@@ -8,6 +8,7 @@
 #include "sync/conflict_settle.hpp"
 #include "transfer/data_folder_routes.hpp"
 #include "transfer/export_route.hpp"
+#include "transfer/folder_presence.hpp"
 #include "transfer/snapshot_routes.hpp"
 
 #include <array>
@@ -89,19 +90,20 @@ Handler find_route(const std::array<std::pair<std::string_view, Handler>, N>& ro
 } // namespace
 
 get_handler find_get_route(std::string_view target) {
-    static constexpr std::array<std::pair<std::string_view, get_handler>, 6> routes{{
+    static constexpr std::array<std::pair<std::string_view, get_handler>, 7> routes{{
         {"/api/books", &get_table<books_table>},
         {"/api/movies", &get_table<movies_table>},
         {"/api/config", &get_config},
         {"/api/logs", &get_logs},
         {"/api/snapshots", &get_snapshot_list},
         {"/api/conflicts", &get_conflicts},
+        {"/api/data-folder", &get_folder_presence},
     }};
     return find_route(routes, target);
 }
 
 post_handler find_post_route(std::string_view target) {
-    static constexpr std::array<std::pair<std::string_view, post_handler>, 10> routes{{
+    static constexpr std::array<std::pair<std::string_view, post_handler>, 11> routes{{
         {"/api/books", &post_table<books_table>},
         {"/api/movies", &post_table<movies_table>},
         {"/api/logs", &post_log},
@@ -111,9 +113,25 @@ post_handler find_post_route(std::string_view target) {
         {"/api/snapshots/restore", &post_restore},
         {"/api/data-folder/inspect", &post_inspect},
         {"/api/data-folder/switch", &post_switch},
+        {"/api/data-folder/look-again", &post_look_again},
         {"/api/conflicts/settle", &post_settle_conflicts},
     }};
     return find_route(routes, target);
+}
+
+bool needs_data_folder(std::string_view target, const json& body) {
+    const auto text_of = [&body](const char* name) {
+        const auto member = body.find(name);
+        return member != body.end() && member->is_string() ? member->get<std::string>() : "";
+    };
+    if (target == "/api/setup") {
+        return text_of("dataPath").find_first_not_of(" \t\n\r\f\v") == std::string::npos;
+    }
+    if (target == "/api/data-folder/switch") {
+        return text_of("mode") != "open";
+    }
+    return target != "/api/data-folder/inspect" && target != "/api/data-folder/look-again" &&
+           target != relay_route;
 }
 
 std::optional<download_route> find_download_route(std::string_view target) {

@@ -86,6 +86,11 @@ server_process::server_process(server_options options)
     page_dir_ = options.page_dir.value_or(root_ / "page");
     fs::create_directories(home_);
     fs::create_directories(page_dir_);
+    if (!options.data_dir) {
+        // A journal's folder (its logs folder is enough), which the server opens at start; a
+        // folder without one is only offered to setup, and nothing is written into it.
+        fs::create_directories(data_dir_ / "logs");
+    }
     if (options.prepare_home) {
         options.prepare_home(home_);
     }
