@@ -62,4 +62,7 @@ bool request_close(pid_t pid);
 // Presses Ctrl+`key` in the window, as the user choosing a menu item by its accelerator.
 bool press_control_key(pid_t pid, char key);
 
+// Presses the key named by its X key symbol name (e.g. "Return") in the window.
+bool press_key(pid_t pid, const std::string& name);
+
 } // namespace quillora::shell::testing
