@@ -1,6 +1,7 @@
 #include "http/api_routes.hpp"
 
 #include "http/request_log.hpp"
+#include "paths/data_dir.hpp"
 #include "settings/settings_routes.hpp"
 #include "store/log_store.hpp"
 #include "store/table_store.hpp"
@@ -125,7 +126,7 @@ bool needs_data_folder(std::string_view target, const json& body) {
         return member != body.end() && member->is_string() ? member->get<std::string>() : "";
     };
     if (target == "/api/setup") {
-        return text_of("dataPath").find_first_not_of(" \t\n\r\f\v") == std::string::npos;
+        return without_outer_blanks(text_of("dataPath")).empty();
     }
     if (target == "/api/data-folder/switch") {
         return text_of("mode") != "open";

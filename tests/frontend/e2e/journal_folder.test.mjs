@@ -17,18 +17,23 @@ after(async () => {
 });
 
 // Opens the page and goes to onboarding's folder step; resolves to the requests the page sent
-// that could write (every POST), as "METHOD target".
+// that could write (every POST), as "METHOD target", and the errors it logged.
 async function reachFolderStep(server) {
   const { page } = await openPage(browser);
   const posts = [];
+  const errors = [];
   page.on('request', (request) => {
     if (request.method() === 'POST') posts.push(`POST ${new URL(request.url()).pathname}`);
+  });
+  // Chromium asks for a favicon the page does not have.
+  page.on('console', (message) => {
+    if (message.type() === 'error' && !message.location().url.endsWith('/favicon.ico')) errors.push(message.text());
   });
   await page.goto(server.url);
   await page.fill('.onboarding-name', 'Ada');
   await page.press('.onboarding-name', 'Enter');
   await page.locator('.onboarding-path').waitFor();
-  return { page, posts };
+  return { page, posts, errors };
 }
 
 test('first start writes nothing before setup and onboarding offers the folder it was given', async (t) => {
@@ -41,11 +46,12 @@ test('first start writes nothing before setup and onboarding offers the folder i
       const server = await startJournalServer(options);
       try {
         const folder = folderOf(server);
-        const { page, posts } = await reachFolderStep(server);
+        const { page, posts, errors } = await reachFolderStep(server);
         assert.deepEqual(existsSync(folder) ? readdirSync(folder) : [], [], `${folder} stays empty`);
         if (options.dataDirGiven === false) assert.deepEqual(readdirSync(server.appDir), ['frontend']);
         assert.deepEqual(posts, [], 'nothing is sent to be stored before setup');
         assert.equal(await page.locator('.onboarding-path').inputValue(), folder);
+        assert.deepEqual(errors, [], 'every start-up request answered');
 
         // Setup is the choice: the journal is made there, and the settings follow it.
         await page.click('text=Get Started');

@@ -38,6 +38,7 @@ TEST(FolderPresence, AMissingSavedFolderIsNeverRecreatedAndOpensWhenBack) {
     EXPECT_EQ(get(server.port(), "/api/data-folder").body, presence(journal.string(), "missing"));
     // Reading finds nothing and creates nothing.
     EXPECT_EQ(get(server.port(), "/api/books").body, "[]");
+    EXPECT_EQ(get(server.port(), "/api/conflicts").body, R"({"tables": [], "logs": []})");
     EXPECT_EQ(config_of(server.port())["USER_NAME"], "");
 
     const struct {
