@@ -42,6 +42,12 @@ json post_look_again(server_state& state, const json&) {
 }
 
 void ready_data_folder(server_state& state) {
+    std::error_code ec;
+    // A folder that went away while in use (a drive unplugged) is missing from then on.
+    if (state.folder_state == data_folder_state::open &&
+        !std::filesystem::is_directory(state.data_dir, ec)) {
+        state.folder_state = data_folder_state::missing;
+    }
     switch (state.folder_state) {
     case data_folder_state::missing:
         throw request_refused(refusal_kind::conflict,

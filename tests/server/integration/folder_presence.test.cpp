@@ -83,6 +83,30 @@ TEST(FolderPresence, AMissingSavedFolderIsNeverRecreatedAndOpensWhenBack) {
     EXPECT_EQ(read_file(journal / ".stignore"), sync_ignore_text);
 }
 
+TEST(FolderPresence, AFolderThatGoesAwayWhileInUseIsNotRecreated) {
+    temporary_folder scratch;
+    const fs::path journal = scratch.path() / "journal";
+    const fs::path away = scratch.path() / "unplugged";
+    write_file(journal / "books.csv", books_header);
+    server_options options;
+    options.data_dir = journal;
+    server_process server(options);
+
+    fs::rename(journal, away);
+    const http_reply reply =
+        post(server.port(), "/api/logs", R"({"path": "logs/books/t.md", "content": "x"})");
+    EXPECT_EQ(reply.status, 409) << reply.body;
+    EXPECT_FALSE(fs::exists(journal));
+    EXPECT_EQ(get(server.port(), "/api/data-folder").body, presence(journal.string(), "missing"));
+
+    fs::rename(away, journal);
+    EXPECT_EQ(post(server.port(), "/api/data-folder/look-again", "{}").body,
+              presence(journal.string(), "open"));
+    EXPECT_EQ(
+        post(server.port(), "/api/logs", R"({"path": "logs/books/t.md", "content": "x"})").body,
+        success);
+}
+
 TEST(FolderPresence, AMissingFolderCanBeStartedAnewOrLeftForAnother) {
     for (const bool anew : {true, false}) {
         temporary_folder scratch;
