@@ -7,6 +7,7 @@
 #include "paths/data_dir.hpp"
 #include "paths/platform_paths.hpp"
 #include "paths/server_state.hpp"
+#include "paths/start_folder.hpp"
 #include "relay/ai_relay.hpp"
 #include "relay/cover_download.hpp"
 #include "store/temporary_files.hpp"
@@ -27,12 +28,6 @@ namespace {
 
 constexpr const char* launch_secret_variable = "QUILLORA_LAUNCH_SECRET";
 
-std::error_code create_data_dir(const fs::path& dir) {
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    return ec;
-}
-
 // Read once and removed from the environment, so no program the server starts inherits it.
 std::string take_launch_secret() {
     const char* value = std::getenv(launch_secret_variable);
@@ -42,28 +37,22 @@ std::string take_launch_secret() {
 }
 
 server_state prepare_state(const command_line& options) {
-    const auto saved = get_saved_data_path(platform::bootstrap_file());
     const fs::path default_dir = platform::executable_folder().parent_path() / "quillora_data";
-
+    const start_folder start =
+        find_start_folder(options.data_dir, get_saved_data_path(platform::bootstrap_file()),
+                          default_dir, platform::user_data_folder());
+    // An installed application's folder is read-only; the default then moves to the user's
+    // own data folder. A directory the user chose is never swapped for another.
+    if (start.fell_back) {
+        std::cout << "Default data directory " << default_dir.string()
+                  << " can't be created; using " << start.dir.string() << " instead" << std::endl;
+    }
     server_state state;
     state.port = options.port;
     state.web_root = fs::current_path();
     state.launch_secret = take_launch_secret();
-    state.use_data_dir(choose_data_dir(options.data_dir, saved, default_dir));
-    std::error_code ec = create_data_dir(state.data_dir);
-    // An installed application's folder is read-only; the default then moves to the user's
-    // own data folder. A directory the user chose is never swapped for another.
-    if (ec && !options.data_dir && !saved) {
-        const fs::path fallback = platform::user_data_folder();
-        std::cout << "Default data directory " << state.data_dir.string() << " can't be created ("
-                  << ec.message() << "); using " << fallback.string() << " instead" << std::endl;
-        state.use_data_dir(fallback);
-        ec = create_data_dir(state.data_dir);
-    }
-    if (ec) {
-        throw std::runtime_error("cannot create data directory " + state.data_dir.string() + ": " +
-                                 ec.message());
-    }
+    state.use_data_dir(start.dir);
+    state.folder_state = start.state;
     return state;
 }
 
@@ -102,13 +91,21 @@ int run_server(int argc, const char* const argv[]) {
         remove_leftover_temporary_files(state);
         std::cout << "🍷 Quillora running at " << state.origin() << "\n"
                   << "📁 Data directory: " << state.data_dir.string() << std::endl;
+        if (state.folder_state == data_folder_state::missing) {
+            std::cerr << "quillora-server: the journal folder " << state.data_dir.string()
+                      << " cannot be found; nothing is written until it is back or another "
+                         "folder is chosen"
+                      << std::endl;
+        }
 
         boost::asio::io_context io(1);
         const relay_settings outside = relay_settings::from_environment();
         ai_relay relay(io.get_executor(), outside);
         cover_downloads covers(io.get_executor(), outside);
         journal_sync sync(io.get_executor());
-        sync.follow(state.data_dir);
+        if (state.folder_state == data_folder_state::open) {
+            sync.follow(state.data_dir);
+        }
         request_router router(state, relay, covers, sync);
         listener server(io, state.port, router);
         server.start();

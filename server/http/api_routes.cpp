@@ -1,6 +1,7 @@
 #include "http/api_routes.hpp"
 
 #include "http/request_log.hpp"
+#include "paths/data_dir.hpp"
 #include "settings/settings_routes.hpp"
 #include "store/log_store.hpp"
 #include "store/table_store.hpp"
@@ -9,6 +10,7 @@
 #include "text/json_text.hpp"
 #include "transfer/data_folder_routes.hpp"
 #include "transfer/export_route.hpp"
+#include "transfer/folder_presence.hpp"
 #include "transfer/snapshot_routes.hpp"
 
 #include <array>
@@ -101,7 +103,7 @@ Handler find_route(const std::array<std::pair<std::string_view, Handler>, N>& ro
 } // namespace
 
 get_handler find_get_route(std::string_view target) {
-    static constexpr std::array<std::pair<std::string_view, get_handler>, 7> routes{{
+    static constexpr std::array<std::pair<std::string_view, get_handler>, 8> routes{{
         {"/api/ready", &get_ready},
         {"/api/books", &get_table<books_table>},
         {"/api/movies", &get_table<movies_table>},
@@ -109,12 +111,13 @@ get_handler find_get_route(std::string_view target) {
         {"/api/logs", &get_logs},
         {"/api/snapshots", &get_snapshot_list},
         {"/api/conflicts", &get_conflicts},
+        {"/api/data-folder", &get_folder_presence},
     }};
     return find_route(routes, target);
 }
 
 post_handler find_post_route(std::string_view target) {
-    static constexpr std::array<std::pair<std::string_view, post_handler>, 10> routes{{
+    static constexpr std::array<std::pair<std::string_view, post_handler>, 11> routes{{
         {"/api/books", &post_table<books_table>},
         {"/api/movies", &post_table<movies_table>},
         {"/api/logs", &post_log},
@@ -124,9 +127,25 @@ post_handler find_post_route(std::string_view target) {
         {"/api/snapshots/restore", &post_restore},
         {"/api/data-folder/inspect", &post_inspect},
         {"/api/data-folder/switch", &post_switch},
+        {"/api/data-folder/look-again", &post_look_again},
         {"/api/conflicts/settle", &post_settle_conflicts},
     }};
     return find_route(routes, target);
+}
+
+bool needs_data_folder(std::string_view target, const json& body) {
+    const auto text_of = [&body](const char* name) {
+        const auto member = body.find(name);
+        return member != body.end() && member->is_string() ? member->get<std::string>() : "";
+    };
+    if (target == "/api/setup") {
+        return without_outer_blanks(text_of("dataPath")).empty();
+    }
+    if (target == "/api/data-folder/switch") {
+        return text_of("mode") != "open";
+    }
+    return target != "/api/data-folder/inspect" && target != "/api/data-folder/look-again" &&
+           target != relay_route;
 }
 
 std::optional<download_route> find_download_route(std::string_view target) {

@@ -41,6 +41,11 @@ get_handler find_get_route(std::string_view target);
 post_handler find_post_route(std::string_view target);
 std::optional<download_route> find_download_route(std::string_view target);
 
+// Whether a POST to `target` with `body` reads or writes the data folder in use. Choosing a
+// folder (setup with a data path, opening one), looking at one, looking again for a missing
+// one and the AI relay work without it.
+bool needs_data_folder(std::string_view target, const nlohmann::ordered_json& body);
+
 // The handler for a target that begins with a folder route's prefix (`/api/covers/`) and
 // the rest of the target, as received, or nothing.
 std::optional<file_route> find_get_file_route(std::string_view target);

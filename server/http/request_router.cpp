@@ -6,6 +6,7 @@
 #include "relay/cover_address.hpp"
 #include "text/bounded_json.hpp"
 #include "text/json_text.hpp"
+#include "transfer/folder_presence.hpp"
 #include "transfer/refusal.hpp"
 
 #include <exception>
@@ -141,6 +142,9 @@ void request_router::on_body(const request_header& request, std::string_view bod
         if (!parsed.is_object()) {
             throw std::runtime_error("request body must be a JSON object");
         }
+        if (needs_data_folder(request.target(), parsed)) {
+            ready_data_folder(state_);
+        }
         if (request.target() == relay_route) {
             relay_.relay(state_, parsed, [done, api_answer](json result, bool success) {
                 done(api_answer(result, success));
@@ -169,8 +173,10 @@ void request_router::on_body(const request_header& request, std::string_view bod
         done(api_answer(json{{"error", error.what()}}, false));
     }
     // The watches follow the data folder when a setup or a switch changed it, even one that
-    // failed part way.
-    sync_.follow(state_.data_dir);
+    // failed part way, or when it came back; never one that is not there to use.
+    if (state_.folder_state == data_folder_state::open) {
+        sync_.follow(state_.data_dir);
+    }
 }
 
 } // namespace quillora

@@ -6,6 +6,12 @@
 
 namespace quillora {
 
+// Whether the data directory is there to use. `missing`: the folder the bootstrap file names
+// is not there (renamed, on a drive not plugged in, not synchronised yet) and is never
+// recreated unasked. `unchosen`: no folder was chosen yet; data_dir is the one setup offers,
+// and nothing is written into it until a folder is chosen.
+enum class data_folder_state { open, missing, unchosen };
+
 struct server_state {
     std::filesystem::path data_dir;
     std::filesystem::path env_file; // always `.env` inside data_dir
@@ -14,13 +20,16 @@ struct server_state {
     // Handed over by the shell that started the server (QUILLORA_LAUNCH_SECRET), answered on
     // the readiness route; empty when the server was started without one.
     std::string launch_secret;
+    data_folder_state folder_state = data_folder_state::open;
 
     // The origin the window loads the page from; named in every answer.
     std::string origin() const { return "http://localhost:" + std::to_string(port); }
 
+    // Switches to `dir`, a folder that is there or about to be made.
     void use_data_dir(std::filesystem::path dir) {
         data_dir = std::move(dir);
         env_file = data_dir / ".env";
+        folder_state = data_folder_state::open;
     }
 };
 

@@ -43,14 +43,6 @@ std::string text_member(const json& body, const char* name) {
     return member->get<std::string>();
 }
 
-void create_folder(const fs::path& folder) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) {
-        throw std::runtime_error("cannot create folder " + folder.string() + ": " + ec.message());
-    }
-}
-
 void create_missing_table(const fs::path& data_dir, const table_kind& kind) {
     const fs::path file = data_dir / kind.file_name;
     std::error_code ec;
@@ -98,6 +90,14 @@ json post_config(server_state& state, const json& body) {
     }
     save_env(state.env_file, settings);
     return json{{"success", true}};
+}
+
+void create_folder(const fs::path& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        throw std::runtime_error("cannot create folder " + folder.string() + ": " + ec.message());
+    }
 }
 
 std::string data_folder_named(const std::string& data_path) {

@@ -28,6 +28,9 @@ nlohmann::ordered_json post_config(server_state& state, const nlohmann::ordered_
 // open_data_folder does.
 nlohmann::ordered_json post_setup(server_state& state, const nlohmann::ordered_json& body);
 
+// Creates `folder` with its missing parents. Throws std::runtime_error naming it when it can't.
+void create_folder(const std::filesystem::path& folder);
+
 // The folder a data path from the page names: trimmed, `~` expanded, in normal form; empty
 // for a blank path. Throws std::runtime_error for a path that can't be kept as a setting.
 std::string data_folder_named(const std::string& data_path);

@@ -85,7 +85,8 @@ json table_copies(const fs::path& data_dir) {
             items.push_back(table_copy(walk->path(), *kind, data_dir / *original));
         }
     }
-    if (ec) {
+    // A folder not made yet (none chosen, or a missing one) holds no copies.
+    if (ec && ec != std::errc::no_such_file_or_directory) {
         throw cannot_list(data_dir, ec);
     }
     return sorted_by_file(std::move(items));

@@ -6,6 +6,7 @@ import { AppContext } from './AppContext.js';
 import { AppFrame } from './AppFrame.jsx';
 import { FirstScreenMark } from './FirstScreenMark.jsx';
 import { LoadingScreen } from './LoadingScreen.jsx';
+import { MissingFolderScreen } from './MissingFolderScreen.jsx';
 import { createSetupCompletion } from './setupCompletion.js';
 import { UnreachableScreen } from './UnreachableScreen.jsx';
 import { useConnectionNotice } from './useConnectionNotice.js';
@@ -55,7 +56,7 @@ export function App({ startupAnswers }) {
     setLogsLoaded,
     setSamplesAllowed,
   };
-  const { unreachable, retry } = useStartupLoad(setters, startupAnswers);
+  const { unreachable, folder, retry, startAnew } = useStartupLoad(setters, startupAnswers);
   const { flush: flushSettings, takeFromFile } = useSettingsMirror({
     logs: logsLoaded ? logs : null,
     anthropicKey,
@@ -63,7 +64,8 @@ export function App({ startupAnswers }) {
     geminiKey,
     aiProvider,
     dataPath,
-    dataLoaded,
+    // Nothing goes into a folder before the user has chosen it: settings wait for setup.
+    dataLoaded: dataLoaded && onboarded === true,
     addToast,
   });
   const { connection, report: reportConnection } = useConnectionNotice();
@@ -121,12 +123,23 @@ export function App({ startupAnswers }) {
     ],
   );
 
+  const completeSetup = createSetupCompletion(setters);
   let screen;
-  const loading = onboarded === null && !unreachable;
-  if (onboarded === null) {
+  const missing = folder?.state === 'missing' && !unreachable;
+  const loading = onboarded === null && !unreachable && !missing;
+  if (missing) {
+    screen = <MissingFolderScreen path={folder.path} onOpened={retry} onStartAnew={startAnew} />;
+  } else if (onboarded === null) {
     screen = unreachable ? <UnreachableScreen onRetry={retry} /> : <LoadingScreen />;
   } else if (!onboarded) {
-    screen = <OnboardingScreen onComplete={createSetupCompletion(setters)} />;
+    // The folder the server was started on, or the one that went missing, is the one offered.
+    // A journal never loaded (its folder was missing) is loaded whole once set up.
+    const onComplete = async (name, path) => {
+      const refusal = await completeSetup(name, path);
+      if (!refusal && !logsLoaded) retry();
+      return refusal;
+    };
+    screen = <OnboardingScreen offeredPath={folder?.path} onComplete={onComplete} />;
   } else {
     screen = (
       <AppFrame toasts={toasts} removeToast={removeToast} ready={logsLoaded} />

@@ -14,7 +14,7 @@ import { showSettings } from './storedSettings.js';
 // What the first screen needs. The logs (megabytes in a long journal, and the data server's
 // longest answer) are asked for once the first screen is drawn: neither waits for them, nor
 // shares the machine with the server reading them.
-export const STARTUP_PARTS = ['books', 'movies', 'config'];
+export const STARTUP_PARTS = ['books', 'movies', 'config', 'folder'];
 // A window that is hidden draws no frame; the logs are then asked for after this long.
 const LOGS_WAIT_LIMIT_MS = 1000;
 
@@ -54,10 +54,14 @@ function applySettings(config, state) {
 // Loads the journal and settings when App first appears, from `firstAnswers` when the requests
 // were sent already, and shows them together so the screen changes once; then the logs
 // (`logsLoaded` tells when). `unreachable` is set when the load failed, so nothing decides
-// between onboarding and the frame; `retry` loads again.
+// between onboarding and the frame; `folder` is where the journal lives and whether it is there
+// (nothing of the journal is shown while it is missing); `retry` loads again; `startAnew` turns
+// to onboarding for a new journal in the missing folder.
 export function useStartupLoad(state, firstAnswers) {
   const [attempt, setAttempt] = useState(0);
   const [unreachable, setUnreachable] = useState(false);
+  // Where the journal lives and whether it is there: { path, state } (see api.js).
+  const [folder, setFolder] = useState(null);
 
   useEffect(() => {
     const load = async () => {
@@ -66,16 +70,22 @@ export function useStartupLoad(state, firstAnswers) {
         const answers = await (attempt === 0 && firstAnswers ? firstAnswers : requestJournal(STARTUP_PARTS));
         const journal = await readJournal(answers);
         const config = await readJson(answers.config);
+        // A server that does not report its folder has it open.
+        const found = (await readJson(answers.folder)) ?? { state: 'open' };
         // Read while the faces load; shown once they are in, so the first layout uses them.
         await textFacesLoaded();
+        setFolder(found);
+        // A folder that is not there shows nothing: its own screen says so.
+        if (found.state === 'missing') return;
         showJournal(journal, state);
         applySettings(config, state);
         shown = true;
       } catch (error) {
         console.error('Failed to fetch data:', error);
         setUnreachable(true);
+      } finally {
+        state.setDataLoaded(true);
       }
-      state.setDataLoaded(true);
       if (!shown) return;
       await waitAtMost(firstScreenDrawn, LOGS_WAIT_LIMIT_MS);
       // The logs' markdown renderer is made ready while the logs are on their way.
@@ -89,5 +99,10 @@ export function useStartupLoad(state, firstAnswers) {
     setUnreachable(false);
     setAttempt((count) => count + 1);
   };
-  return { unreachable, retry };
+  // A new journal where the missing folder was: onboarding, offering that folder.
+  const startAnew = () => {
+    setFolder((missing) => ({ ...missing, state: 'unchosen' }));
+    state.setOnboarded(false);
+  };
+  return { unreachable, folder, retry, startAnew };
 }

@@ -6,6 +6,8 @@ const JOURNAL_PATHS = {
   movies: '/api/movies',
   config: '/api/config',
   logs: '/api/logs',
+  // Whether the data folder is there to use: { path, state: 'open' | 'missing' | 'unchosen' }.
+  folder: '/api/data-folder',
 };
 
 // Sends the GET requests of the named parts at once and resolves when all have answered,
@@ -110,6 +112,12 @@ export function exportJournal(includeSettings) {
 // covers, settings, journal }.
 export function inspectDataFolder(path) {
   return postJson('/api/data-folder/inspect', { path });
+}
+
+// Asks the data server to look for its missing data folder again; the answer is the folder's
+// state as at start-up, 'open' once it is back.
+export function lookForFolderAgain() {
+  return postJson('/api/data-folder/look-again', {});
 }
 
 // Switches the data folder to `path`: `mode` 'move', 'copy' or 'open'.

@@ -40,7 +40,7 @@ test('onboarding asks for a name and a folder, then opens the frame on empty lis
   await page.press('.onboarding-name', 'Enter');
   assert.equal(await heading.textContent(), 'Where should we store your data?');
   const pathField = page.locator('.onboarding-path');
-  assert.equal(await pathField.inputValue(), '~/Documents/quillora_data');
+  assert.equal(await pathField.inputValue(), server.dataDir, 'the folder the server was given');
   assert.ok(!(await pathField.evaluate((field) => field === document.activeElement)));
   await keepScreenshot(page, 'onboarding-folder');
 

@@ -1,7 +1,7 @@
 // Runs the real quillora-server for a test: a free port on 127.0.0.1, its own temporary HOME
 // (so the bootstrap file lands in a temporary support folder) and data directory.
 import { spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
@@ -62,23 +62,47 @@ async function waitUntilListening(url) {
 }
 
 // Options: `files` ({ relative path: content }) written into the data directory first;
-// `webRoot`, another page folder to serve; `env`, more environment for the server.
-export async function startJournalServer({ files = {}, webRoot = PAGE_DIR, env = {} } = {}) {
+// `webRoot`, another page folder to serve; `env`, more environment for the server;
+// `dataDirMade: false` leaves the data directory unmade; `dataDirGiven: false` starts the server
+// without --data-dir, on a copy of its own in `appDir`/frontend, whose default data directory
+// is `appDir`/quillora_data; `bootstrap`, the bootstrap file's text, given the test's root
+// folder.
+export async function startJournalServer({
+  files = {},
+  webRoot = PAGE_DIR,
+  env = {},
+  dataDirMade = true,
+  dataDirGiven = true,
+  bootstrap,
+} = {}) {
   const root = mkdtempSync(join(tmpdir(), 'quillora-page-test-'));
   const home = join(root, 'home');
   const dataDir = join(root, 'data');
+  const appDir = join(root, 'app');
+  const bootstrapFile = join(home, '.config', 'com.quillora.mediajournal', 'config');
   mkdirSync(home);
-  mkdirSync(dataDir);
+  if (dataDirMade) mkdirSync(dataDir);
   for (const [name, content] of Object.entries(files)) {
     mkdirSync(dirname(join(dataDir, name)), { recursive: true });
     writeFileSync(join(dataDir, name), content);
   }
+  if (bootstrap !== undefined) {
+    mkdirSync(dirname(bootstrapFile), { recursive: true });
+    writeFileSync(bootstrapFile, bootstrap(root));
+  }
+  let server = SERVER;
+  if (!dataDirGiven) {
+    server = join(appDir, 'frontend', 'quillora-server');
+    mkdirSync(dirname(server), { recursive: true });
+    copyFileSync(SERVER, server);
+  }
 
   const port = await freePort();
   const url = `http://localhost:${port}`;
+  const dataArguments = dataDirGiven ? ['--data-dir', dataDir] : [];
   let child;
   const launch = async () => {
-    child = spawn(SERVER, ['--port', String(port), '--data-dir', dataDir], {
+    child = spawn(server, ['--port', String(port), ...dataArguments], {
       cwd: webRoot,
       env: { ...process.env, ...env, HOME: home, XDG_CONFIG_HOME: join(home, '.config') },
       stdio: ['ignore', 'pipe', 'pipe'],
@@ -104,7 +128,8 @@ export async function startJournalServer({ files = {}, webRoot = PAGE_DIR, env =
     root,
     home,
     dataDir,
-    bootstrapFile: join(home, '.config', 'com.quillora.mediajournal', 'config'),
+    appDir,
+    bootstrapFile,
     readData: (name) => readFileSync(join(dataDir, name), 'utf8'),
     writeData: (name, content) => writeFileSync(join(dataDir, name), content),
     // `kill` ends the server as a crash would; `start` starts it again on the same port and data.

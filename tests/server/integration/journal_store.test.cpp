@@ -189,7 +189,8 @@ TEST(JournalStore, RefusedChangesAnswer500AndLeaveTheFileAlone) {
         expect_failure(post(server.port(), "/api/books", body));
         EXPECT_EQ(read_file(books), before) << body;
     }
-    EXPECT_EQ(leftovers(server.data_dir(), {"books.csv", ".stignore"}), std::vector<std::string>{});
+    EXPECT_EQ(leftovers(server.data_dir(), {"books.csv", ".stignore", "logs"}),
+              std::vector<std::string>{});
 }
 
 TEST(JournalStore, TableThatIsNotUtf8GetsNoAnswerButTheServerKeepsServing) {
@@ -253,7 +254,8 @@ TEST(JournalStore, WriteThatFailsPartWayLeavesTheOldTableByteForByte) {
         server.port(), "/api/books", R"({"book": {"title": ")" + long_title + R"(", "id": "n"}})"));
     EXPECT_NE(error.find("books.csv"), std::string::npos) << error;
     EXPECT_EQ(read_file(books), before);
-    EXPECT_EQ(leftovers(server.data_dir(), {"books.csv", ".stignore"}), std::vector<std::string>{});
+    EXPECT_EQ(leftovers(server.data_dir(), {"books.csv", ".stignore", "logs"}),
+              std::vector<std::string>{});
 
     // A change that fits is written as usual.
     const http_reply deleted =

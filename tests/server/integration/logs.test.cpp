@@ -185,7 +185,7 @@ TEST(Logs, BodyWithoutTextPathAndContentWritesNothing) {
     for (const auto& c : cases) {
         expect_failure(save_members(server, c.path, c.content));
     }
-    EXPECT_FALSE(fs::exists(server.data_dir() / "logs"));
+    EXPECT_TRUE(fs::is_empty(server.data_dir() / "logs"));
 }
 
 TEST(Logs, WriteThatFailsPartWayLeavesTheOldLogByteForByte) {

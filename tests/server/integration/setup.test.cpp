@@ -65,10 +65,11 @@ TEST(Setup, WithoutADataPathOnlyTheNameIsStored) {
         EXPECT_EQ(file_mode(env), 0600u) << test.body;
         const json config = config_of(server.port());
         EXPECT_EQ(config["USER_NAME"], test.user_name) << test.body;
-        // No directory was named: no tables, no logs folder, no bootstrap file.
+        // No directory was named: no tables, no bootstrap file.
         EXPECT_EQ(snapshot(server.data_dir()),
                   (std::map<std::string, std::string>{{".env", test.env_after},
-                                                      {".stignore", sync_ignore_text}}))
+                                                      {".stignore", sync_ignore_text},
+                                                      {"logs", "<folder>"}}))
             << test.body;
         EXPECT_FALSE(fs::exists(bootstrap_file_in(server.home()))) << test.body;
     }
@@ -340,12 +341,16 @@ TEST(Setup, NoFallbackForAChosenDirectoryOrWhenTheUserFolderFailsToo) {
     const struct {
         std::optional<std::string> bootstrap;
         std::string xdg_data_home;
-        std::string named_in_error;
+        std::string folder;
+        std::string state;
+        int write_status; // of a write into it
     } cases[] = {
-        // A directory the user chose is never swapped for another.
-        {"{S}/resources/quillora_data/journal", "{S}/xdg", "{S}/resources/quillora_data/journal"},
+        // A directory the user chose is never swapped for another: it is missing.
+        {"{S}/resources/quillora_data/journal", "{S}/xdg", "{S}/resources/quillora_data/journal",
+         "missing", 409},
+        // Offered to setup; the first write that would make it fails naming it.
         {std::nullopt, "{S}/resources/quillora_data",
-         "{S}/resources/quillora_data/com.quillora.mediajournal/quillora_data"},
+         "{S}/resources/quillora_data/com.quillora.mediajournal/quillora_data", "unchosen", 500},
     };
     for (const auto& test : cases) {
         temporary_folder scratch;
@@ -361,15 +366,14 @@ TEST(Setup, NoFallbackForAChosenDirectoryOrWhenTheUserFolderFailsToo) {
                 write_file(bootstrap_file_in(home), content);
             };
         }
-        try {
-            server_process server(options);
-            ADD_FAILURE() << "the server started";
-        } catch (const std::runtime_error& error) {
-            const std::string message = error.what();
-            EXPECT_NE(message.find("server exited at start"), std::string::npos) << message;
-            EXPECT_NE(message.find(replace_all(test.named_in_error, "{S}", s)), std::string::npos)
-                << message;
-        }
+        server_process server(options);
+        const std::string folder = replace_all(test.folder, "{S}", s);
+        EXPECT_EQ(get(server.port(), "/api/data-folder").body,
+                  R"({"path": ")" + folder + R"(", "state": ")" + test.state + R"("})");
+        const http_reply write = add_book(server.port(), "b1");
+        EXPECT_EQ(write.status, test.write_status);
+        EXPECT_NE(write.body.find(folder), std::string::npos) << write.body;
+        EXPECT_EQ(read_file(s + "/resources/quillora_data"), "not a folder");
         EXPECT_FALSE(fs::exists(s + "/xdg"));
     }
 }

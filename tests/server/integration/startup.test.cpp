@@ -53,7 +53,7 @@ TEST(Startup, DataDirectoryFromTheCommandLine) {
     const struct {
         std::vector<std::string> arguments;
         std::string printed;
-        std::string created;
+        std::string offered; // to setup, and not made before it
     } cases[] = {
         {{"--data-dir", "{S}/a"}, "{S}/a", "{S}/a"},
         {{"--data-dir={S}/b"}, "{S}/b", "{S}/b"},
@@ -85,7 +85,7 @@ TEST(Startup, DataDirectoryFromTheCommandLine) {
         const auto server = start_with(arguments);
         EXPECT_EQ(server->output(), start_lines(server->port(), fill(test.printed, server.get())))
             << test.arguments.front();
-        EXPECT_TRUE(fs::is_directory(fill(test.created, server.get()))) << test.created;
+        EXPECT_FALSE(fs::exists(fill(test.offered, server.get()))) << test.offered;
     }
 }
 
@@ -131,7 +131,8 @@ TEST(Startup, DataDirectoryFromTheBootstrapFileElseBesideThePageFolder) {
                                                        "{HOME}", server->home().string());
         EXPECT_EQ(server->output(), start_lines(server->port(), expected))
             << test.bootstrap.value_or("(no file)");
-        EXPECT_TRUE(fs::is_directory(expected)) << expected;
+        // A saved folder that is missing is never made anew; another is made by setup.
+        EXPECT_FALSE(fs::exists(expected)) << expected;
     }
 }
 
@@ -158,15 +159,15 @@ TEST(Startup, DataDirOptionWithoutValueIsAUsageError) {
     EXPECT_EQ(run.out.find("running at"), std::string::npos) << run.out;
 }
 
-TEST(Startup, FailsWhenTheDataDirectoryCannotBeCreated) {
-    temporary_folder home;
-    std::ofstream(home.path() / "a-file") << "in the way";
-    const fs::path data_dir = home.path() / "a-file" / "data";
-    const finished_run run = run_to_end(
-        {"--data-dir", data_dir.string(), "--port", std::to_string(free_port())}, home.path());
-    EXPECT_NE(run.exit_status, 0);
-    EXPECT_NE(run.err.find(data_dir.string()), std::string::npos) << run.err;
-    EXPECT_EQ(run.out, "");
+TEST(Startup, ADataDirectoryThatCannotBeCreatedFailsTheFirstWriteNamingIt) {
+    temporary_folder scratch;
+    std::ofstream(scratch.path() / "a-file") << "in the way";
+    const fs::path data_dir = scratch.path() / "a-file" / "data";
+    const auto server = start_with({"--data-dir", data_dir.string()});
+    EXPECT_EQ(server->output(), start_lines(server->port(), data_dir.string()));
+    const http_reply reply = post(server->port(), "/api/config", R"({"AI_PROVIDER": "gemini"})");
+    EXPECT_EQ(reply.status, 500);
+    EXPECT_NE(reply.body.find(data_dir.string()), std::string::npos) << reply.body;
 }
 
 TEST(Startup, FailsWhenTheBootstrapFileCannotBeRead) {

@@ -93,6 +93,11 @@ server_process::server_process(server_options options)
     if (!fs::exists(page_dir_ / "page-files.txt")) {
         write_file(page_dir_ / "page-files.txt", "index.html\n");
     }
+    if (!options.data_dir) {
+        // A journal's folder (its logs folder is enough), which the server opens at start; a
+        // folder without one is only offered to setup, and nothing is written into it.
+        fs::create_directories(data_dir_ / "logs");
+    }
     if (options.prepare_home) {
         options.prepare_home(home_);
     }

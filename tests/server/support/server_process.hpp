@@ -20,7 +20,7 @@ struct server_options {
     std::vector<std::string> arguments;             // defaults to --data-dir <data> --port <port>
     std::map<std::string, std::string> environment; // added to HOME and XDG_CONFIG_HOME
     // A data directory that outlives the process (restarts on the same data); defaults to
-    // a fresh folder of the fixture's own.
+    // a fresh journal folder of the fixture's own, holding an empty logs folder.
     std::optional<std::filesystem::path> data_dir;
     // The largest file the server may write, in bytes: a write beyond it fails with EFBIG,
     // even for root, so tests can make a replacement fail part way.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <map>
@@ -62,6 +63,10 @@ void write_file(const fs::path& file, const std::string& text) {
 } // namespace
 
 fs::path build_folder() {
+    if (const char* chosen = std::getenv("QUILLORA_TEST_BUILD_FOLDER");
+        chosen != nullptr && *chosen) {
+        return chosen;
+    }
     return QUILLORA_BUILD_FOLDER;
 }
 
@@ -150,8 +155,18 @@ shell_run::shell_run(const resource_layout& layout)
         write_file(server, "#!/bin/sh\n" + layout.server_script);
         fs::permissions(server, fs::perms::owner_all);
     }
-    write_file(page_folder() / "index.html", layout.page_html);
-    write_file(page_folder() / "page-files.txt", "index.html\n");
+    if (layout.built_page) {
+        for (const fs::directory_entry& entry :
+             fs::directory_iterator(build_folder() / "frontend")) {
+            if (entry.path().filename() != "quillora-server") {
+                fs::copy(entry.path(), page_folder() / entry.path().filename(),
+                         fs::copy_options::recursive);
+            }
+        }
+    } else {
+        write_file(page_folder() / "index.html", layout.page_html);
+        write_file(page_folder() / "page-files.txt", "index.html\n");
+    }
 }
 
 private_session_bus::private_session_bus() {
@@ -224,6 +239,10 @@ void shell_run::use_session_bus(const std::string& address) {
 
 fs::path shell_run::log_file() const {
     return home_ / ".local" / "state" / "com.quillora.mediajournal" / "Quillora.log";
+}
+
+fs::path shell_run::bootstrap_file() const {
+    return home_ / ".config" / "com.quillora.mediajournal" / "config";
 }
 
 fs::path shell_run::window_state_file() const {

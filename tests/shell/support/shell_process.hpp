@@ -24,6 +24,8 @@ struct resource_layout {
     std::string server_script{};
     // index.html of the page folder.
     std::string page_html{};
+    // The built page in the page folder instead of `page_html`.
+    bool built_page = false;
 };
 
 // A page whose script stores `marker` as the user name through the data server, so a test can
@@ -54,6 +56,8 @@ public:
     std::filesystem::path data_dir() const { return resources_ / "quillora_data"; }
     std::filesystem::path log_file() const;
     std::filesystem::path window_state_file() const;
+    // The data server's bootstrap file, which names the data directory chosen in setup.
+    std::filesystem::path bootstrap_file() const;
     std::string log() const;
     std::string output() const;
     std::string errors() const;
@@ -113,7 +117,8 @@ void wait_for_children(seconds timeout);
 // over), or nullopt while it still runs.
 std::optional<int> wait_for_end_of(pid_t pid, seconds timeout = seconds(10));
 
-// The folder holding the built shell and page folder.
+// The folder holding the built shell and page folder: QUILLORA_TEST_BUILD_FOLDER when it is set
+// (another build's, say), else this build's.
 std::filesystem::path build_folder();
 
 } // namespace quillora::shell::testing

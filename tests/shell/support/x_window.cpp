@@ -287,26 +287,34 @@ bool request_close(pid_t pid) {
     });
 }
 
-bool press_key(pid_t pid, const std::string& key, bool with_control) {
-    return with_window(pid, [&](Display* display, Window window) {
+namespace {
+
+// Presses the keys named (X key symbol names, e.g. "Control_L", "q") together and lets them go
+// in the reverse order.
+bool press_keys(pid_t pid, const std::vector<std::string>& names) {
+    return with_window(pid, [&names](Display* display, Window window) {
         // Real key presses through XTest: GTK ignores synthetic (XSendEvent) key events. With
         // no window manager the test gives the window the focus itself.
         XSetInputFocus(display, window, RevertToParent, CurrentTime);
-        const KeyCode control = XKeysymToKeycode(display, XK_Control_L);
-        const KeyCode pressed = XKeysymToKeycode(display, XStringToKeysym(key.c_str()));
-        if (with_control) {
-            XTestFakeKeyEvent(display, control, True, CurrentTime);
+        std::vector<KeyCode> keys;
+        for (const std::string& name : names) {
+            keys.push_back(XKeysymToKeycode(display, XStringToKeysym(name.c_str())));
+            XTestFakeKeyEvent(display, keys.back(), True, CurrentTime);
         }
-        XTestFakeKeyEvent(display, pressed, True, CurrentTime);
-        XTestFakeKeyEvent(display, pressed, False, CurrentTime);
-        if (with_control) {
-            XTestFakeKeyEvent(display, control, False, CurrentTime);
+        for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+            XTestFakeKeyEvent(display, *key, False, CurrentTime);
         }
     });
 }
 
+} // namespace
+
 bool press_control_key(pid_t pid, char key) {
-    return press_key(pid, std::string(1, key), true);
+    return press_keys(pid, {"Control_L", std::string(1, key)});
+}
+
+bool press_key(pid_t pid, const std::string& key, bool with_control) {
+    return with_control ? press_keys(pid, {"Control_L", key}) : press_keys(pid, {key});
 }
 
 } // namespace quillora::shell::testing

@@ -3,12 +3,12 @@ import { LogoImage } from '../../components/QuilloraIcon.jsx';
 
 const DEFAULT_PATH = '~/Documents/quillora_data';
 
-// First run: asks for the user's name, then for the data folder, and hands both, trimmed, to
-// onComplete, which resolves to why the folder can't be used, shown until the path changes.
-// Each field is named by the question above it.
-export function OnboardingScreen({ onComplete }) {
+// First run: asks for the user's name, then for the data folder (`offeredPath` when the data
+// server names one), and hands both, trimmed, to onComplete, which resolves to why the folder
+// can't be used, shown until the path changes. Each field is named by the question above it.
+export function OnboardingScreen({ offeredPath, onComplete }) {
   const [name, setName] = useState('');
-  const [path, setPath] = useState(DEFAULT_PATH);
+  const [path, setPath] = useState(offeredPath || DEFAULT_PATH);
   const [step, setStep] = useState(1);
   const [setupError, setSetupError] = useState(null);
   const questionId = useId();
