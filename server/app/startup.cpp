@@ -88,7 +88,19 @@ int run_server(int argc, const char* const argv[]) {
     raise_open_file_limit();
     try {
         server_state state = prepare_state(*command.options);
+        boost::asio::io_context io(1);
+        const relay_settings outside = relay_settings::from_environment();
+        ai_relay relay(io.get_executor(), outside);
+        cover_downloads covers(io.get_executor(), outside);
+        journal_sync sync(io.get_executor());
+        request_router router(state, relay, covers, sync);
+        // The port is taken first: a server that can't have it (another Quillora may be
+        // serving this very folder) touches no file and never says it is running.
+        listener server(io, state.port, router);
         remove_leftover_temporary_files(state);
+        if (state.folder_state == data_folder_state::open) {
+            sync.follow(state.data_dir);
+        }
         std::cout << "🍷 Quillora running at " << state.origin() << "\n"
                   << "📁 Data directory: " << state.data_dir.string() << std::endl;
         if (state.folder_state == data_folder_state::missing) {
@@ -97,17 +109,6 @@ int run_server(int argc, const char* const argv[]) {
                          "folder is chosen"
                       << std::endl;
         }
-
-        boost::asio::io_context io(1);
-        const relay_settings outside = relay_settings::from_environment();
-        ai_relay relay(io.get_executor(), outside);
-        cover_downloads covers(io.get_executor(), outside);
-        journal_sync sync(io.get_executor());
-        if (state.folder_state == data_folder_state::open) {
-            sync.follow(state.data_dir);
-        }
-        request_router router(state, relay, covers, sync);
-        listener server(io, state.port, router);
         server.start();
         io.run();
     } catch (const std::exception& error) {

@@ -23,9 +23,9 @@ constexpr std::chrono::seconds failure_log_interval{1};
 } // namespace
 
 listener::listener(asio::io_context& io, unsigned short port, request_router& router)
-    : acceptor_(io), retry_timer_(io), router_(router) {
+    : acceptor_(io), retry_timer_(io), router_(router),
+      where_("port " + std::to_string(port) + " on 127.0.0.1") {
     const tcp::endpoint endpoint(asio::ip::make_address_v4("127.0.0.1"), port);
-    const std::string where = "port " + std::to_string(port) + " on 127.0.0.1";
     boost::system::error_code ec;
     acceptor_.open(endpoint.protocol(), ec);
     if (!ec) {
@@ -35,14 +35,23 @@ listener::listener(asio::io_context& io, unsigned short port, request_router& ro
         acceptor_.bind(endpoint, ec);
     }
     if (ec == asio::error::address_in_use) {
-        throw std::runtime_error(where + " is already in use by another program");
-    }
-    if (!ec) {
-        acceptor_.listen(asio::socket_base::max_listen_connections, ec);
+        throw std::runtime_error(where_ + " is already in use by another program");
     }
     if (ec) {
-        throw std::runtime_error("cannot listen on " + where + ": " + ec.message());
+        throw std::runtime_error("cannot listen on " + where_ + ": " + ec.message());
     }
+}
+
+void listener::start() {
+    boost::system::error_code ec;
+    acceptor_.listen(asio::socket_base::max_listen_connections, ec);
+    if (ec == asio::error::address_in_use) {
+        throw std::runtime_error(where_ + " is already in use by another program");
+    }
+    if (ec) {
+        throw std::runtime_error("cannot listen on " + where_ + ": " + ec.message());
+    }
+    accept_next();
 }
 
 void listener::accept_next() {

@@ -8,16 +8,19 @@
 #include <boost/asio/steady_timer.hpp>
 #include <chrono>
 #include <cstddef>
+#include <string>
 
 namespace quillora {
 
 class listener {
 public:
-    // Opens the listening socket on 127.0.0.1:`port` with address reuse; throws
-    // std::runtime_error with a one-line reason naming the port when it can't.
+    // Takes 127.0.0.1:`port` (bound with address reuse, not yet listening, so nobody
+    // connects before the server is ready); throws std::runtime_error with a one-line reason
+    // naming the port when it can't, as when another program listens there.
     listener(boost::asio::io_context& io, unsigned short port, request_router& router);
 
-    void start() { accept_next(); }
+    // Listens and accepts; throws std::runtime_error naming the port when it can't listen.
+    void start();
 
 private:
     void accept_next();
@@ -28,6 +31,7 @@ private:
     // (out of descriptors, the usual cause): the next try waits on this timer.
     boost::asio::steady_timer retry_timer_;
     request_router& router_;
+    std::string where_;
     std::chrono::steady_clock::time_point last_failure_logged_{};
     std::size_t failures_not_logged_ = 0;
 };

@@ -1,5 +1,6 @@
 // Start-up: command line, the choice of the data directory, the two start lines, and the
 // ways start-up fails.
+#include "data_files.hpp"
 #include "expected_answers.hpp"
 #include "server_process.hpp"
 
@@ -210,11 +211,17 @@ private:
 TEST(Startup, TakenPortEndsTheServerWithOneLineNamingThePort) {
     temporary_folder home;
     const port_holder taken;
+    // The folder another Quillora on the port may be serving, in the middle of a write.
     const fs::path data_dir = home.path() / "data";
+    const fs::path write_in_progress = data_dir / ".books.csv.quillora-tmp-a1b2c3";
+    write_file(data_dir / "books.csv", "title\r\n");
+    write_file(write_in_progress, "title\r\n");
     const finished_run run = run_to_end(
         {"--data-dir", data_dir.string(), "--port", std::to_string(taken.port())}, home.path());
     EXPECT_NE(run.exit_status, 0);
-    EXPECT_EQ(run.out, start_lines(taken.port(), data_dir.string()));
+    EXPECT_EQ(run.out, "") << "a server without its port said it was running";
+    EXPECT_TRUE(fs::exists(write_in_progress)) << "another server's write was taken away";
+    EXPECT_FALSE(fs::exists(data_dir / ".stignore"));
     EXPECT_EQ(run.err, "quillora-server: port " + std::to_string(taken.port()) +
                            " on 127.0.0.1 is already in use by another program\n");
 }
