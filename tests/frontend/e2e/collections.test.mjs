@@ -252,6 +252,8 @@ test('two books with the same title get two logs', async () => {
       await addBook(page, title);
       await page.locator('.modal').waitFor({ state: 'detached' });
     }
+    // Each reaction is written into its log after the entry is stored.
+    await reactionsWritten(page);
     assert.deepEqual(readdirSync(join(server.dataDir, 'logs/books')).sort(), [
       'night_and_day-2.md',
       'night_and_day.md',

@@ -5,6 +5,7 @@ import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 import { SAMPLE_BOOKS, SAMPLE_MOVIES } from '../../../frontend/src/lib/samples.js';
 import { keepScreenshot } from '../support/browser.mjs';
+import { reactionsWritten } from '../support/collection_page.mjs';
 import { withGeminiJournal } from '../support/journal.mjs';
 import { BOOK_HEADER, MOVIE_HEADER } from '../support/journal_server.mjs';
 import { chooseReviewFile } from '../support/settings_page.mjs';
@@ -99,6 +100,8 @@ test('the conversation and the reaction never hear of the samples; the first ent
     await page.locator('.modal input').first().fill('Stoner');
     await page.click('.modal-footer .btn-primary');
     await page.locator('.toast-message:text-is("Book added")').waitFor();
+    // The reaction is asked for once the entry is stored.
+    await reactionsWritten(page);
     assertNoSampleIn(gemini.prompts[1], 'the reaction prompt');
     assert.ok(gemini.prompts[1].includes(NO_HISTORY));
 
