@@ -19,6 +19,7 @@
 #include <exception>
 #include <iostream>
 #include <malloc.h>
+#include <optional>
 
 namespace quillora {
 
@@ -69,6 +70,22 @@ void remove_leftover_temporary_files(const server_state& state) {
     }
 }
 
+// The window asks for localhost, which a web view may try on ::1 before 127.0.0.1: the server
+// holds the port there too, so that no other program answers in its place. A computer without
+// IPv6 has no ::1, and then only 127.0.0.1 is needed.
+std::optional<listener> listen_on_ipv6_loopback(boost::asio::io_context& io, unsigned short port,
+                                                request_router& router) {
+    std::optional<listener> v6;
+    try {
+        v6.emplace(io, boost::asio::ip::address_v6::loopback(), port, router);
+    } catch (const port_taken&) {
+        throw;
+    } catch (const std::exception&) {
+        // No ::1 here (IPv6 turned off): nothing can be reached there either.
+    }
+    return v6;
+}
+
 // Answers of a few megabytes are built for every request. Returning their memory to the
 // system after each one would make the next request fault every page in anew, which costs
 // more than building the answer; so freed memory stays with the process for reuse.
@@ -96,7 +113,8 @@ int run_server(int argc, const char* const argv[]) {
         request_router router(state, relay, covers, sync);
         // The port is taken first: a server that can't have it (another Quillora may be
         // serving this very folder) touches no file and never says it is running.
-        listener server(io, state.port, router);
+        listener server(io, boost::asio::ip::address_v4::loopback(), state.port, router);
+        std::optional<listener> server_v6 = listen_on_ipv6_loopback(io, state.port, router);
         remove_leftover_temporary_files(state);
         if (state.folder_state == data_folder_state::open) {
             sync.follow(state.data_dir);
@@ -110,7 +128,13 @@ int run_server(int argc, const char* const argv[]) {
                       << std::endl;
         }
         server.start();
+        if (server_v6) {
+            server_v6->start();
+        }
         io.run();
+    } catch (const port_taken& error) {
+        std::cerr << "quillora-server: " << error.what() << std::endl;
+        return port_taken_status;
     } catch (const std::exception& error) {
         std::cerr << "quillora-server: " << error.what() << std::endl;
         return 1;

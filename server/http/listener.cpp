@@ -22,10 +22,11 @@ constexpr std::chrono::seconds failure_log_interval{1};
 
 } // namespace
 
-listener::listener(asio::io_context& io, unsigned short port, request_router& router)
+listener::listener(asio::io_context& io, const asio::ip::address& address, unsigned short port,
+                   request_router& router)
     : acceptor_(io), retry_timer_(io), router_(router),
-      where_("port " + std::to_string(port) + " on 127.0.0.1") {
-    const tcp::endpoint endpoint(asio::ip::make_address_v4("127.0.0.1"), port);
+      where_("port " + std::to_string(port) + " on " + address.to_string()) {
+    const tcp::endpoint endpoint(address, port);
     boost::system::error_code ec;
     acceptor_.open(endpoint.protocol(), ec);
     if (!ec) {
@@ -35,7 +36,7 @@ listener::listener(asio::io_context& io, unsigned short port, request_router& ro
         acceptor_.bind(endpoint, ec);
     }
     if (ec == asio::error::address_in_use) {
-        throw std::runtime_error(where_ + " is already in use by another program");
+        throw port_taken(where_ + " is already in use by another program");
     }
     if (ec) {
         throw std::runtime_error("cannot listen on " + where_ + ": " + ec.message());
@@ -46,7 +47,7 @@ void listener::start() {
     boost::system::error_code ec;
     acceptor_.listen(asio::socket_base::max_listen_connections, ec);
     if (ec == asio::error::address_in_use) {
-        throw std::runtime_error(where_ + " is already in use by another program");
+        throw port_taken(where_ + " is already in use by another program");
     }
     if (ec) {
         throw std::runtime_error("cannot listen on " + where_ + ": " + ec.message());

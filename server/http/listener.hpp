@@ -1,4 +1,4 @@
-// Accepts connections on the loopback address and hands each to its own session.
+// Accepts connections on one loopback address and hands each to its own session.
 #pragma once
 
 #include "http/request_router.hpp"
@@ -8,16 +8,25 @@
 #include <boost/asio/steady_timer.hpp>
 #include <chrono>
 #include <cstddef>
+#include <stdexcept>
 #include <string>
 
 namespace quillora {
 
+// Another program listens on the port: the one-line reason names port and address.
+class port_taken : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class listener {
 public:
-    // Takes 127.0.0.1:`port` (bound with address reuse, not yet listening, so nobody
-    // connects before the server is ready); throws std::runtime_error with a one-line reason
-    // naming the port when it can't, as when another program listens there.
-    listener(boost::asio::io_context& io, unsigned short port, request_router& router);
+    // Takes `address`:`port` (bound with address reuse, not yet listening, so nobody
+    // connects before the server is ready). Throws port_taken when another program listens
+    // there, std::runtime_error naming the port when it can't be had otherwise (an address
+    // the computer lacks).
+    listener(boost::asio::io_context& io, const boost::asio::ip::address& address,
+             unsigned short port, request_router& router);
 
     // Listens and accepts; throws std::runtime_error naming the port when it can't listen.
     void start();

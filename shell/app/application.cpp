@@ -158,11 +158,10 @@ void application::on_server_ready(unsigned short port) {
 }
 
 void application::on_port_taken(unsigned short port) {
-    const std::string where = "Port " + std::to_string(port) + " on 127.0.0.1";
-    log_->info(where + " is taken by another program");
+    log_->info("Port " + std::to_string(port) + " is taken by another program");
     show_error("Quillora's port is in use",
                "Another program is using port " + std::to_string(port) +
-                   " on 127.0.0.1, so Quillora's data server can't start there. Quillora can "
+                   " on this computer, so Quillora's data server can't start there. Quillora can "
                    "start it on a free port instead and use that port from now on.",
                "Start on a free port", [this] { start_on_free_port(); });
 }

@@ -15,5 +15,8 @@ inline constexpr std::string_view version = QUILLORA_VERSION;
 
 // The data server's port when none is given on the command line.
 inline constexpr unsigned short default_port = 8888;
+// The data server's exit status when another program listens on its port (on 127.0.0.1 or
+// ::1); its output goes nowhere, so this is how it says so.
+inline constexpr int server_port_taken_status = 3;
 
 } // namespace quillora::shell

@@ -4,6 +4,7 @@
 #include "supervisor/child_process.hpp"
 #include "supervisor/random_token.hpp"
 
+#include <sys/wait.h>
 #include <utility>
 
 namespace quillora::shell {
@@ -86,8 +87,15 @@ void server_supervisor::on_end(std::uint32_t pid, int wait_status) {
     }
     log_("Data server (PID " + std::to_string(pid) +
          ") ended unexpectedly: " + describe_end(wait_status));
-    // A server that never proved itself is the probe's to judge.
+    // A server that never proved itself is the probe's to judge, unless it said its port is
+    // taken: the other program may hold only ::1, where the probe never asks, while the
+    // window's localhost may lead there.
     if (!std::exchange(proved_, false)) {
+        if (WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == server_port_taken_status) {
+            probe_timer_.cancel();
+            request_.cancel();
+            events_.port_taken(port_);
+        }
         return;
     }
     const std::optional<int> restart = budget_.take(restart_budget::clock::now());

@@ -183,20 +183,31 @@ TEST(Startup, FailsWhenTheBootstrapFileCannotBeRead) {
     EXPECT_EQ(run.out, "");
 }
 
-// A listening socket that holds a port for the length of a test.
+// A listening socket that holds a port of 127.0.0.1 (or ::1) for the length of a test.
 class port_holder {
 public:
-    port_holder() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(fd_, 1) != 0 ||
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    explicit port_holder(bool ipv6 = false)
+        : fd_(::socket(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_storage address{};
+        socklen_t length = 0;
+        if (ipv6) {
+            auto& v6 = reinterpret_cast<sockaddr_in6&>(address);
+            v6.sin6_family = AF_INET6;
+            v6.sin6_addr = in6addr_loopback;
+            length = sizeof v6;
+        } else {
+            auto& v4 = reinterpret_cast<sockaddr_in&>(address);
+            v4.sin_family = AF_INET;
+            v4.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            length = sizeof v4;
+        }
+        auto* named = reinterpret_cast<sockaddr*>(&address);
+        if (::bind(fd_, named, length) != 0 || ::listen(fd_, 1) != 0 ||
+            ::getsockname(fd_, named, &length) != 0) {
             throw std::runtime_error("cannot hold a port");
         }
-        port_ = ntohs(address.sin_port);
+        port_ = ntohs(ipv6 ? reinterpret_cast<sockaddr_in6&>(address).sin6_port
+                           : reinterpret_cast<sockaddr_in&>(address).sin_port);
     }
     port_holder(const port_holder&) = delete;
     port_holder& operator=(const port_holder&) = delete;
@@ -208,22 +219,28 @@ private:
     unsigned short port_ = 0;
 };
 
+// The window asks for localhost, which may lead to ::1 as well as 127.0.0.1: the server holds
+// the port on both, and another program on either ends it with its own status (3), which
+// the shell reads, and one line.
 TEST(Startup, TakenPortEndsTheServerWithOneLineNamingThePort) {
-    temporary_folder home;
-    const port_holder taken;
-    // The folder another Quillora on the port may be serving, in the middle of a write.
-    const fs::path data_dir = home.path() / "data";
-    const fs::path write_in_progress = data_dir / ".books.csv.quillora-tmp-a1b2c3";
-    write_file(data_dir / "books.csv", "title\r\n");
-    write_file(write_in_progress, "title\r\n");
-    const finished_run run = run_to_end(
-        {"--data-dir", data_dir.string(), "--port", std::to_string(taken.port())}, home.path());
-    EXPECT_NE(run.exit_status, 0);
-    EXPECT_EQ(run.out, "") << "a server without its port said it was running";
-    EXPECT_TRUE(fs::exists(write_in_progress)) << "another server's write was taken away";
-    EXPECT_FALSE(fs::exists(data_dir / ".stignore"));
-    EXPECT_EQ(run.err, "quillora-server: port " + std::to_string(taken.port()) +
-                           " on 127.0.0.1 is already in use by another program\n");
+    for (const bool ipv6 : {false, true}) {
+        temporary_folder home;
+        const port_holder taken(ipv6);
+        // The folder another Quillora on the port may be serving, in the middle of a write.
+        const fs::path data_dir = home.path() / "data";
+        const fs::path write_in_progress = data_dir / ".books.csv.quillora-tmp-a1b2c3";
+        write_file(data_dir / "books.csv", "title\r\n");
+        write_file(write_in_progress, "title\r\n");
+        const finished_run run = run_to_end(
+            {"--data-dir", data_dir.string(), "--port", std::to_string(taken.port())}, home.path());
+        EXPECT_EQ(run.exit_status, 3);
+        EXPECT_EQ(run.out, "") << "a server without its port said it was running";
+        EXPECT_TRUE(fs::exists(write_in_progress)) << "another server's write was taken away";
+        EXPECT_FALSE(fs::exists(data_dir / ".stignore"));
+        EXPECT_EQ(run.err, "quillora-server: port " + std::to_string(taken.port()) + " on " +
+                               (ipv6 ? "::1" : "127.0.0.1") +
+                               " is already in use by another program\n");
+    }
 }
 
 // The shell proves that the server on the port is the one it started: the secret it handed

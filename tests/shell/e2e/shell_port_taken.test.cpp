@@ -32,7 +32,8 @@ TEST(ShellPortTaken, ShowsTheTakenPortAndStartsOnAFreeOneItRemembers) {
     EXPECT_NE(shell.log().find(port_name + " answered, but not as the data server started"),
               std::string::npos)
         << shell.log();
-    EXPECT_NE(shell.log().find(port_name + " is taken by another program"), std::string::npos)
+    EXPECT_NE(shell.log().find("Port " + std::to_string(taken) + " is taken by another program"),
+              std::string::npos)
         << shell.log();
     EXPECT_EQ(shell.log().find("Server ready after"), std::string::npos) << shell.log();
     // Only the probe asked; the window never loaded the other program's page.
@@ -63,6 +64,25 @@ TEST(ShellPortTaken, ShowsTheTakenPortAndStartsOnAFreeOneItRemembers) {
               std::string::npos);
     EXPECT_EQ(shell.log().find("is taken by another program", shell.log().rfind("Starting Python")),
               std::string::npos);
+}
+
+// The window asks for localhost, which WebKit tries on ::1 first: a program that holds the port
+// there alone would be shown although Quillora's own server answers on 127.0.0.1. The server
+// takes the port on both, so it finds that program and says so.
+TEST(ShellPortTaken, AProgramOnTheIpv6LoopbackAloneIsFoundToo) {
+    const unsigned short taken = free_port();
+    const foreign_web_server other_program(taken, loopback::v6);
+    shell_run shell({.page_html = page_storing_user_name("own-server")});
+    shell.start({"--port", std::to_string(taken)});
+
+    ASSERT_TRUE(shell.wait_for_log("[INFO] Error page shown: Another program is using port " +
+                                   std::to_string(taken)))
+        << shell.log();
+    EXPECT_EQ(shell.log().find("Server ready after"), std::string::npos) << shell.log();
+    EXPECT_EQ(other_program.request_lines(), std::vector<std::string>{})
+        << "the window asked the other program for its page";
+    ASSERT_TRUE(request_close(shell.pid()));
+    ASSERT_TRUE(shell.wait_for_exit());
 }
 
 } // namespace

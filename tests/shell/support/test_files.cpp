@@ -33,14 +33,20 @@ bool wait_for_text(const std::filesystem::path& file, const std::string& text,
     return true;
 }
 
-loopback_listener::loopback_listener(unsigned short port)
-    : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(fd_, 16) != 0) {
+loopback_listener::loopback_listener(unsigned short port, loopback address)
+    : fd_(::socket(address == loopback::v4 ? AF_INET : AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_in v4{};
+    v4.sin_family = AF_INET;
+    v4.sin_port = htons(port);
+    v4.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sockaddr_in6 v6{};
+    v6.sin6_family = AF_INET6;
+    v6.sin6_port = htons(port);
+    v6.sin6_addr = in6addr_loopback;
+    const int bound = address == loopback::v4
+                          ? ::bind(fd_, reinterpret_cast<sockaddr*>(&v4), sizeof v4)
+                          : ::bind(fd_, reinterpret_cast<sockaddr*>(&v6), sizeof v6);
+    if (bound != 0 || ::listen(fd_, 16) != 0) {
         const std::string reason = std::strerror(errno);
         ::close(fd_);
         throw std::runtime_error("cannot listen on port " + std::to_string(port) + ": " + reason);
@@ -51,8 +57,8 @@ loopback_listener::~loopback_listener() {
     ::close(fd_);
 }
 
-foreign_web_server::foreign_web_server(unsigned short port)
-    : listener_(port), thread_([this] { serve(); }) {}
+foreign_web_server::foreign_web_server(unsigned short port, loopback address)
+    : listener_(port, address), thread_([this] { serve(); }) {}
 
 foreign_web_server::~foreign_web_server() {
     stopping_ = true;

@@ -24,10 +24,14 @@ std::string read_text(const std::filesystem::path& file);
 bool wait_for_text(const std::filesystem::path& file, const std::string& text,
                    std::chrono::seconds timeout);
 
-// A socket listening on 127.0.0.1:`port` that never accepts, closed when it goes away.
+// Which loopback address a test's listener takes.
+enum class loopback { v4, v6 };
+
+// A socket listening on 127.0.0.1:`port` (or [::1]:`port`) that never accepts, closed when it
+// goes away.
 class loopback_listener {
 public:
-    explicit loopback_listener(unsigned short port);
+    explicit loopback_listener(unsigned short port, loopback address = loopback::v4);
     loopback_listener(const loopback_listener&) = delete;
     loopback_listener& operator=(const loopback_listener&) = delete;
     ~loopback_listener();
@@ -38,11 +42,11 @@ private:
     int fd_ = -1;
 };
 
-// Another program's web server on 127.0.0.1:`port`: answers every request with 200 and a page
-// of its own, and keeps the request lines it received.
+// Another program's web server on 127.0.0.1:`port` (or [::1]:`port` alone): answers every
+// request with 200 and a page of its own, and keeps the request lines it received.
 class foreign_web_server {
 public:
-    explicit foreign_web_server(unsigned short port);
+    explicit foreign_web_server(unsigned short port, loopback address = loopback::v4);
     foreign_web_server(const foreign_web_server&) = delete;
     foreign_web_server& operator=(const foreign_web_server&) = delete;
     ~foreign_web_server();
