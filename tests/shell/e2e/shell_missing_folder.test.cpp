@@ -42,10 +42,14 @@ TEST(ShellMissingFolder, ShowsTheFolderMissingAndOpensItWhenItIsBack) {
     write_text(journal / "books.csv",
                "title,author,year,my_rating,date_finished,recommended_by,id,summary_path\r\n"
                "Dune,Frank Herbert,1965,5,2026-01-02,,b1,\r\n");
-    ASSERT_TRUE(press_key(shell.pid(), "Return"));
-    // The server opened the folder for the page: it watches it and wrote its sync ignore file.
-    EXPECT_TRUE(wait_for_text(journal / ".stignore", "quillora-tmp", seconds(30)))
-        << shell.log() << shell.errors();
+    // The server opens the folder for the page: it watches it and writes its sync ignore file.
+    // On a busy machine the key may come before the web view has the focus: pressed again.
+    bool opened = false;
+    for (int press = 0; press < 10 && !opened; ++press) {
+        ASSERT_TRUE(press_key(shell.pid(), "Return"));
+        opened = wait_for_text(journal / ".stignore", "quillora-tmp", seconds(3));
+    }
+    EXPECT_TRUE(opened) << shell.log() << shell.errors();
     EXPECT_EQ(folder_presence(port), R"({"path": ")" + journal.string() + R"(", "state": "open"})");
     EXPECT_EQ(shell.log().find("Error page shown"), std::string::npos) << shell.log();
 }

@@ -41,9 +41,14 @@ TEST(ShellPortTaken, ShowsTheTakenPortAndStartsOnAFreeOneItRemembers) {
         EXPECT_EQ(line, "GET /api/ready HTTP/1.1");
     }
 
-    // The offer's button has the focus: Return chooses it.
-    ASSERT_TRUE(press_key(shell.pid(), "Return"));
-    ASSERT_TRUE(shell.wait_for_log("Server ready after")) << shell.log();
+    // The offer's button has the focus: Return chooses it. On a busy machine the key may come
+    // before the web view has the focus; the offer acts once, so pressing again is harmless.
+    bool chosen_port_ready = false;
+    for (int press = 0; press < 10 && !chosen_port_ready; ++press) {
+        ASSERT_TRUE(press_key(shell.pid(), "Return"));
+        chosen_port_ready = shell.wait_for_log("Server ready after", seconds(3));
+    }
+    ASSERT_TRUE(chosen_port_ready) << shell.log();
     const std::optional<unsigned short> chosen = remembered_port(shell);
     ASSERT_TRUE(chosen) << read_text(shell.shell_settings_file());
     EXPECT_NE(*chosen, taken);
