@@ -53,7 +53,9 @@ test('adding a book: lookup, the row and the log on disk at once, then the react
     await page.click('.modal-footer .btn-primary');
     await waitForToast(page, 'success', 'Book added');
     assert.equal(await page.locator('.modal').count(), 0, 'the add dialog closes');
-    await reactionsWritten(page, () => release());
+    // The search typed above hides every card; the new one is shown again to be watched.
+    await page.fill('.search-input', '');
+    await reactionsWritten(page, ['Dune & Sand'], () => release());
     assert.match(
       gemini.prompts[0],
       /^User: You are quillora, an AI that contextualizes reactions to books\.\n\nThe book: Dune & Sand by Frank Herbert \(1965\), rated 5\/5\nNotes: Spice\.\nWorms\.\n\nUser's books:\nNone\n\nUser's movies:\nNone\n/,
@@ -253,7 +255,7 @@ test('two books with the same title get two logs', async () => {
       await page.locator('.modal').waitFor({ state: 'detached' });
     }
     // Each reaction is written into its log after the entry is stored.
-    await reactionsWritten(page);
+    await reactionsWritten(page, ['Night and Day', 'NIGHT-AND-DAY']);
     assert.deepEqual(readdirSync(join(server.dataDir, 'logs/books')).sort(), [
       'night_and_day-2.md',
       'night_and_day.md',

@@ -67,7 +67,7 @@ async function addBook(page, entry) {
   await fillAdd(page, entry);
   await expectToast(page, 'success', 'Book added', () => page.click('.modal-footer .btn-primary'));
   await page.locator('.modal').waitFor({ state: 'detached' });
-  await reactionsWritten(page);
+  await reactionsWritten(page, [entry.title]);
 }
 
 const logNames = (server, folder = 'logs/books') => readdirSync(join(server.dataDir, folder)).sort();

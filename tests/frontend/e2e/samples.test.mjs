@@ -101,7 +101,7 @@ test('the conversation and the reaction never hear of the samples; the first ent
     await page.click('.modal-footer .btn-primary');
     await page.locator('.toast-message:text-is("Book added")').waitFor();
     // The reaction is asked for once the entry is stored.
-    await reactionsWritten(page);
+    await reactionsWritten(page, ['Stoner']);
     assertNoSampleIn(gemini.prompts[1], 'the reaction prompt');
     assert.ok(gemini.prompts[1].includes(NO_HISTORY));
 

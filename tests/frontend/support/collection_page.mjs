@@ -13,10 +13,16 @@ export async function routeCatalogue(page, host, answer) {
   return asked;
 }
 
-// Does `action` and waits until no entry shows a reaction on its way.
-export async function reactionsWritten(page, action = () => {}) {
+// Does `action` and waits until the card of each title in `titles` is drawn and shows no
+// reaction on its way. The grid draws a new card a frame or more after the add's toast, so an
+// absent "Writing reaction..." proves nothing until the card is there.
+export async function reactionsWritten(page, titles, action = () => {}) {
   await action();
-  await page.waitForFunction(() => !document.querySelector('.reaction-writing'));
+  for (const title of titles) {
+    const card = page.locator('.media-card', { hasText: title.trim() }).first();
+    await card.waitFor();
+    await card.locator('.reaction-writing').waitFor({ state: 'detached' });
+  }
 }
 
 export async function toastTexts(page, type) {
