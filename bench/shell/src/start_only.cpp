@@ -16,7 +16,10 @@ fs::path write_start_only_build(const fs::path& folder, const fs::path& build) {
     fs::copy_file(build / "frontend" / "quillora-server", page / "quillora-server");
     std::ofstream index(page / "index.html");
     index << blank_page_markup;
-    if (!index) {
+    // The data server serves only the files its page folder's list names.
+    std::ofstream list(page / "page-files.txt");
+    list << "index.html\n";
+    if (!index || !list) {
         throw std::runtime_error("cannot write the blank page into " + page.string());
     }
     return folder / "quillora";

@@ -6,7 +6,7 @@
 // soon WebKit shows the first screen when no script has to run to draw it.
 // Usage: node bench/shell/static/write_static_onboarding.mjs --build DIR --out DIR
 import { appendFileSync, copyFileSync, cpSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { dirname, join } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
@@ -20,7 +20,8 @@ const MARK = 'requestAnimationFrame(() => window.webkit.messageHandlers.firstScr
 // The onboarding screen as markup, from the component the page draws.
 async function onboardingMarkup(scratch) {
   // CommonJS, so that React's server renderer can require Node's own modules.
-  const bundle = join(scratch, 'render_onboarding.cjs');
+  // Absolute: require takes a bare relative path (build/...) for a package's name.
+  const bundle = resolve(scratch, 'render_onboarding.cjs');
   await esbuild.build({
     entryPoints: [join(HERE, 'render_onboarding.jsx')],
     bundle: true,
