@@ -3,6 +3,7 @@
 // the last relay request proved for the provider and key it was made with. The sidebar, the
 // conversation and the settings read the status from here, so they never contradict each other.
 import { KEY_MISSING, PROVIDER_ERROR } from './relayFailure.js';
+import { createSharedValue } from './sharedValue.js';
 
 const PROVIDERS = {
   gemini: { keyName: 'GEMINI_API_KEY', name: 'Gemini' },
@@ -96,26 +97,18 @@ export function providerStatus(state) {
 
 // The page's one copy of that knowledge, with listeners for the views that show it.
 function createProviderKnowledge() {
-  let state = initialProviderState;
-  const listeners = new Set();
-  const update = (next) => {
-    if (next === state) return;
-    state = next;
-    for (const listener of listeners) listener();
-  };
+  const shared = createSharedValue(initialProviderState);
+  const update = (change) => shared.set(change(shared.get()));
   return {
-    subscribe(listener) {
-      listeners.add(listener);
-      return () => listeners.delete(listener);
-    },
-    snapshot: () => state,
-    settingsRead: (config) => update(afterSettingsRead(state, config)),
-    settingsStored: (sent) => update(afterSettingsStored(state, sent)),
-    settingsRefused: (sent, reason) => update(afterSettingsRefused(state, sent, reason)),
+    subscribe: shared.subscribe,
+    snapshot: shared.get,
+    settingsRead: (config) => update((state) => afterSettingsRead(state, config)),
+    settingsStored: (sent) => update((state) => afterSettingsStored(state, sent)),
+    settingsRefused: (sent, reason) => update((state) => afterSettingsRefused(state, sent, reason)),
     // Called as a relay request starts; the function it returns records what the answer proved.
     relayStarted() {
-      const request = relayRequestFor(state);
-      return (outcome) => update(afterRelayAnswer(state, request, outcome));
+      const request = relayRequestFor(shared.get());
+      return (outcome) => update((state) => afterRelayAnswer(state, request, outcome));
     },
   };
 }

@@ -1,25 +1,20 @@
 // The entries whose reaction is being written after they were stored, by id. The writing
 // outlives the page that started it, so the list lives here rather than in a page.
 import { useSyncExternalStore } from 'react';
+import { createSharedValue } from '../../lib/sharedValue.js';
 
-let underway = new Set();
-const listeners = new Set();
+const underway = createSharedValue(new Set());
 
 function change(update) {
-  underway = new Set(underway);
-  update(underway);
-  for (const listener of listeners) listener();
+  const ids = new Set(underway.get());
+  update(ids);
+  underway.set(ids);
 }
 
 export const reactionStarted = (id) => change((ids) => ids.add(id));
 export const reactionEnded = (id) => change((ids) => ids.delete(id));
 
-function subscribe(listener) {
-  listeners.add(listener);
-  return () => listeners.delete(listener);
-}
-
 // The ids of the entries whose reaction is on its way, as a set.
 export function useReactionsUnderway() {
-  return useSyncExternalStore(subscribe, () => underway);
+  return useSyncExternalStore(underway.subscribe, underway.get);
 }
