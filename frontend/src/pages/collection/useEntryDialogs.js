@@ -18,8 +18,9 @@ const DISCARD_QUESTION = {
 
 // The add and detail dialogs of a collection page: their state, the shared form, what each is
 // busy with (the add dialog's `addBusy`: 'lookup' or 'add', so that only the button clicked
-// says it is busy; the detail dialog's `loading`), the operations behind their buttons, and the questions a delete or a dismissed changed
-// form asks (`confirmDialog`, for a ConfirmDialog).
+// says it is busy; the detail dialog's `loading`), the operations behind their buttons, and
+// the questions a delete or a dismissed changed form asks (`confirmDialog`, for a
+// ConfirmDialog).
 export function useEntryDialogs(kind, app) {
   const [showAdd, setShowAdd] = useState(false);
   const [selected, setSelected] = useState(null);
