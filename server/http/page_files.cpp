@@ -51,16 +51,16 @@ std::unordered_set<std::string> read_page_file_list(std::string_view text) {
     return names;
 }
 
-void page_files::read_list_if_changed() {
+const std::unordered_set<std::string>& page_files::current() {
     const std::filesystem::path list = root_ / page_file_list;
     struct stat info {};
     if (::stat(list.c_str(), &info) != 0) {
         stamp_.reset();
         files_.clear();
-        return;
+        return files_;
     }
     if (stamp_ && same_stamp(info, stamp_->modified, stamp_->inode, stamp_->size)) {
-        return;
+        return files_;
     }
     try {
         files_ = read_page_file_list(read_whole_file(list, list_size_limit));
@@ -70,11 +70,7 @@ void page_files::read_list_if_changed() {
         stamp_.reset();
         files_.clear();
     }
-}
-
-bool page_files::lists(const std::string& relative) {
-    read_list_if_changed();
-    return files_.contains(relative);
+    return files_;
 }
 
 } // namespace quillora

@@ -21,10 +21,10 @@ public:
 
     const std::filesystem::path& root() const { return root_; }
 
-    // Whether `relative` (from the page folder, `/` between folders, no leading slash) is one
-    // of the page's files. The list is read again when it changed since the last question, so
-    // a page rebuilt while the server runs is served as built; no list means no files.
-    bool lists(const std::string& relative);
+    // The page's files, each from the page folder with `/` between folders and no leading
+    // slash. The list is read again when it changed since the last call (one stat), so a page
+    // rebuilt while the server runs is served as built; no list means no files.
+    const std::unordered_set<std::string>& current();
 
 private:
     struct list_stamp {
@@ -32,8 +32,6 @@ private:
         off_t size = 0;
         timespec modified{};
     };
-
-    void read_list_if_changed();
 
     std::filesystem::path root_;
     std::optional<list_stamp> stamp_;

@@ -154,15 +154,18 @@ answer serve_file(const request_header& request, page_files& pages, std::string_
         relative.clear();
     }
     const std::string index = relative.empty() ? "index.html" : relative + "/index.html";
+    // Read once per request: the list is checked for the folder's index and for the file.
+    const auto& listed = pages.current();
     std::string name = relative;
     if (path_part(target).ends_with('/') || relative.empty()) {
         name = index;
-    } else if (pages.lists(index)) {
+    } else if (listed.contains(index)) {
         return redirect_to_folder(target, origin);
     }
     const fs::path file = pages.root() / name;
     std::error_code ec;
-    if (!pages.lists(name) || !stays_inside(file, pages.root()) || !fs::is_regular_file(file, ec)) {
+    if (!listed.contains(name) || !stays_inside(file, pages.root()) ||
+        !fs::is_regular_file(file, ec)) {
         return error_page(http::status::not_found, "File not found", origin, head);
     }
     return file_answer(request, file, origin, head);
