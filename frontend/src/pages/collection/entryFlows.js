@@ -113,6 +113,14 @@ async function writeLogThenEntry(flow, entry, log, action) {
   return { logWritten: true, entryWritten: true };
 }
 
+// Saves `log` at `path` and, once stored, holds it in the page's logs. Returns the server's
+// refusal, or null.
+async function saveAndHoldLog(app, path, log) {
+  const refused = await refusal(() => saveLog(path, log));
+  if (refused === null) app.setLogs((logs) => ({ ...logs, [path]: log }));
+  return refused;
+}
+
 // Writes `reaction` into the log at `path` as the log is now, every byte before the reaction
 // kept (notes edited since the reaction was asked for among them). A log gone, or given a
 // reaction meanwhile (an edit's own), is left as it is. Returns the server's refusal, or null.
@@ -120,10 +128,7 @@ function storeReaction({ app }, path, reaction) {
   return inLogOrder(path, async () => {
     const current = app.currentLogs()[path];
     if (current === undefined || !needsReaction(current)) return null;
-    const log = withReaction(current, reactionForLog(reaction));
-    const logRefusal = await refusal(() => saveLog(path, log));
-    if (logRefusal === null) app.setLogs((logs) => ({ ...logs, [path]: log }));
-    return logRefusal;
+    return saveAndHoldLog(app, path, withReaction(current, reactionForLog(reaction)));
   });
 }
 
@@ -216,9 +221,7 @@ export async function writeReaction(flow, entry) {
       const current = storedLog(entry, app.currentLogs());
       const log =
         current === undefined ? composeLog(kind.type, { ...entry, notes }, reaction) : withReaction(current, reaction);
-      const refused = await refusal(() => saveLog(entry.summary_path, log));
-      if (refused === null) app.setLogs((logs) => ({ ...logs, [entry.summary_path]: log }));
-      return refused;
+      return saveAndHoldLog(app, entry.summary_path, log);
     });
     if (logRefusal !== null) {
       const error = `Saving the reaction failed: ${logRefusal}`;
