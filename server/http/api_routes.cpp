@@ -11,6 +11,7 @@
 #include "transfer/data_folder_routes.hpp"
 #include "transfer/export_route.hpp"
 #include "transfer/folder_presence.hpp"
+#include "transfer/refusal.hpp"
 #include "transfer/snapshot_routes.hpp"
 
 #include <array>
@@ -89,6 +90,20 @@ cover_file get_cover(const server_state& state, std::string_view name) {
     return read_cover(state.data_dir, name);
 }
 
+// { path: "covers/<name>" }: a cover kept for a form the user cancelled goes again, unless an
+// entry names it. Answers whether it went.
+json post_discard_cover(server_state& state, const json& body) {
+    const std::string& path = required_text(body, "path");
+    constexpr std::string_view prefix = "covers/";
+    const std::string_view name =
+        std::string_view(path).substr(path.starts_with(prefix) ? prefix.size() : path.size());
+    if (!is_cover_name(name)) {
+        throw request_refused(refusal_kind::bad_request, "'" + path + "' names no stored cover");
+    }
+    return json{
+        {"discarded", discard_unused_cover(state.data_dir, name) == cover_discard::discarded}};
+}
+
 template <class Handler, std::size_t N>
 Handler find_route(const std::array<std::pair<std::string_view, Handler>, N>& routes,
                    std::string_view target) {
@@ -117,7 +132,7 @@ get_handler find_get_route(std::string_view target) {
 }
 
 post_handler find_post_route(std::string_view target) {
-    static constexpr std::array<std::pair<std::string_view, post_handler>, 11> routes{{
+    static constexpr std::array<std::pair<std::string_view, post_handler>, 12> routes{{
         {"/api/books", &post_table<books_table>},
         {"/api/movies", &post_table<movies_table>},
         {"/api/logs", &post_log},
@@ -129,6 +144,7 @@ post_handler find_post_route(std::string_view target) {
         {"/api/data-folder/switch", &post_switch},
         {"/api/data-folder/look-again", &post_look_again},
         {"/api/conflicts/settle", &post_settle_conflicts},
+        {"/api/covers/discard", &post_discard_cover},
     }};
     return find_route(routes, target);
 }

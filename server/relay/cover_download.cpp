@@ -68,7 +68,7 @@ void cover_downloads::fetch(const server_state& state, const json& body, complet
     }
     const cover_address address = read_cover_address(url->get_ref<const std::string&>());
     if (const auto stored = stored_cover_path(state.data_dir, address.file_stem)) {
-        done(json{{"path", *stored}}, cover_result::stored);
+        done(json{{"path", *stored}, {"new", false}}, cover_result::stored);
         return;
     }
     // The address checked is the real one; only its host part may be a stand-in's.
@@ -90,7 +90,7 @@ void cover_downloads::fetch(const server_state& state, const json& body, complet
             try {
                 const std::string path =
                     store_cover(state.data_dir, address.file_stem, *image.type, image.bytes);
-                done(json{{"path", path}}, cover_result::stored);
+                done(json{{"path", path}, {"new", true}}, cover_result::stored);
             } catch (const std::exception& failure) {
                 done(error(std::string("The cover could not be stored: ") + failure.what()),
                      cover_result::not_stored);

@@ -13,7 +13,7 @@
 namespace quillora {
 
 enum class cover_result {
-    stored,         // `{"path": "covers/<name>"}`, stored now or before
+    stored,         // `{"path": "covers/<name>", "new": <stored by this request>}`
     not_downloaded, // the image host failed or sent no image: `{"error": ...}`
     not_stored,     // the image came but could not be written: `{"error": ...}`
 };

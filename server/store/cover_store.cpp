@@ -1,6 +1,7 @@
 #include "store/cover_store.hpp"
 
 #include "store/file_io.hpp"
+#include "store/table_store.hpp"
 
 #include <algorithm>
 #include <array>
@@ -22,6 +23,23 @@ bool is_name_character(char c) {
 
 std::string relative_path(std::string_view name) {
     return std::string(covers_folder) + "/" + std::string(name);
+}
+
+// Whether a row of the table `file` has `path` in its cover column.
+bool table_names_cover(const fs::path& file, std::string_view path) {
+    const csv_table table = load_csv(file);
+    const auto& header = table.header();
+    const auto column = std::find(header.begin(), header.end(), "cover");
+    if (column == header.end()) {
+        return false;
+    }
+    const auto index = static_cast<std::size_t>(column - header.begin());
+    for (std::size_t row = 0; row < table.row_count(); ++row) {
+        if (index < table.cell_count(row) && table.cell(row, index) == path) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -85,6 +103,24 @@ cover_file read_cover(const fs::path& data_dir, std::string_view name) {
     }
     cover.media_type = type->media_type;
     return cover;
+}
+
+cover_discard discard_unused_cover(const fs::path& data_dir, std::string_view name) {
+    if (!is_cover_name(name)) {
+        throw std::runtime_error("'" + std::string(name) + "' is no cover name");
+    }
+    const std::string path = relative_path(name);
+    for (const table_kind* kind : {&books_table, &movies_table}) {
+        if (table_names_cover(data_dir / kind->file_name, path)) {
+            return cover_discard::in_use;
+        }
+    }
+    std::error_code ec;
+    const bool removed = fs::remove(data_dir / covers_folder / name, ec);
+    if (ec) {
+        throw std::runtime_error("cannot remove " + path + ": " + ec.message());
+    }
+    return removed ? cover_discard::discarded : cover_discard::not_there;
 }
 
 } // namespace quillora

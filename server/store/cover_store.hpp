@@ -42,4 +42,15 @@ struct cover_file {
 // file, larger than cover_size_limit, or not an image.
 cover_file read_cover(const std::filesystem::path& data_dir, std::string_view name);
 
+enum class cover_discard {
+    discarded, // the file was removed
+    in_use,    // a row of books.csv or movies.csv names it, so it stays
+    not_there, // there was no such file
+};
+
+// Removes `covers/<name>` unless an entry names it: a cover kept for a form the user then
+// cancelled. Throws std::runtime_error when the name is no cover name, a table can't be
+// read or the file can't be removed.
+cover_discard discard_unused_cover(const std::filesystem::path& data_dir, std::string_view name);
+
 } // namespace quillora

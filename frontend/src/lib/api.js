@@ -153,8 +153,13 @@ export function saveLog(path, content) {
 }
 
 // Asks the data server to keep a catalogue's cover or poster: { url }; the answer holds the
-// stored image's `path` in the data folder.
+// stored image's `path` in the data folder and whether this request stored it (`new`).
 export function storeCover(url) {
   return postJson('/api/covers', { url });
+}
+
+// Asks the data server to remove a stored cover no entry names: { path }.
+export function discardStoredCover(path) {
+  return postJson('/api/covers/discard', { path });
 }
 

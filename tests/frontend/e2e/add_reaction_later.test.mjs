@@ -123,3 +123,39 @@ test('a lookup cancelled in flight, or a form cancelled before Add, stores nothi
     assert.deepEqual(readdirSync(join(server.dataDir, 'logs/books')), []);
   });
 });
+
+test('a cover stored in the instant before Cancel, or for a form then discarded, is taken back', async () => {
+  await withGeminiJournal({ beforeOpen: prepareLogs }, async ({ server, images, page }) => {
+    await page.route(
+      (url) => url.hostname === 'openlibrary.org',
+      (route) => route.fulfill({ json: OPEN_LIBRARY_DUNE }),
+    );
+    const covers = join(server.dataDir, 'covers');
+    const storedCovers = () => (existsSync(covers) ? readdirSync(covers) : []);
+    const discarded = () => page.waitForResponse((answer) => answer.url().endsWith('/api/covers/discard'));
+
+    // The image is on its way to the data server when the dialog is cancelled.
+    const release = images.hold();
+    await fillAdd(page, 'Dune', 'Spice.');
+    await page.click('text=🔍 Fetch Metadata');
+    while (images.asked.length === 0) await new Promise((resolve) => setTimeout(resolve, 20));
+    await page.click('.modal-footer .btn-secondary');
+    await page.locator('.modal').waitFor({ state: 'detached' });
+    const takenBack = discarded();
+    release();
+    await takenBack;
+    assert.deepEqual(storedCovers(), []);
+
+    // A looked-up cover shown in a form the user then discards goes with the form.
+    await fillAdd(page, 'Dune', 'Spice.');
+    await page.click('text=🔍 Fetch Metadata');
+    await waitForToast(page, 'success', 'Metadata fetched');
+    assert.equal(storedCovers().length, 1);
+    await page.keyboard.press('Escape');
+    const goneWithForm = discarded();
+    await page.locator('.modal button', { hasText: 'Discard' }).click();
+    await goneWithForm;
+    assert.deepEqual(storedCovers(), []);
+    assert.equal(server.readData('books.csv'), BOOK_HEADER);
+  });
+});

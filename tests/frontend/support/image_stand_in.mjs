@@ -1,6 +1,7 @@
 // A local stand-in for the catalogues' image hosts (Open Library covers, TMDB images): it
-// answers every GET with a small PNG and records the paths asked for. The data server reaches
-// it through QUILLORA_OPEN_LIBRARY_COVERS_BASE_URL and QUILLORA_TMDB_IMAGES_BASE_URL.
+// answers every GET with a small PNG and records the paths asked for; `hold()` keeps the
+// answers back until the returned release function is called. The data server reaches it
+// through QUILLORA_OPEN_LIBRARY_COVERS_BASE_URL and QUILLORA_TMDB_IMAGES_BASE_URL.
 import { createServer } from 'node:http';
 import { crc32, deflateSync } from 'node:zlib';
 
@@ -34,8 +35,10 @@ export const COVER_PNG = solidPng(20, 30, [0x9e, 0x6b, 0x7a]);
 
 export async function startImageStandIn() {
   const asked = [];
-  const server = createServer((request, response) => {
+  let gate = Promise.resolve();
+  const server = createServer(async (request, response) => {
     asked.push(request.url);
+    await gate;
     response.writeHead(200, { 'Content-Type': 'image/png', 'Content-Length': COVER_PNG.length });
     response.end(COVER_PNG);
   });
@@ -43,6 +46,11 @@ export async function startImageStandIn() {
   const baseUrl = `http://127.0.0.1:${server.address().port}`;
   return {
     asked,
+    hold() {
+      let release;
+      gate = new Promise((resolve) => (release = resolve));
+      return release;
+    },
     env: { QUILLORA_OPEN_LIBRARY_COVERS_BASE_URL: baseUrl, QUILLORA_TMDB_IMAGES_BASE_URL: baseUrl },
     stop: () => new Promise((resolve) => server.close(resolve)),
   };

@@ -36,11 +36,16 @@ describe('withKeptCover', () => {
     return sent;
   }
 
-  test('a found poster is kept and named by its stored path', async () => {
-    const sent = answering(200, { path: 'covers/tmdb-w300-heat.jpg' });
+  test('a found poster is kept and named by its stored path; one stored by this request is told', async () => {
     const found = { director: 'M', year: 1995, poster: 'https://image.tmdb.org/t/p/w300/heat.jpg' };
-    assert.deepEqual(await withKeptCover(found), { ...found, cover: 'covers/tmdb-w300-heat.jpg' });
-    assert.deepEqual(sent, [{ path: '/api/covers', body: { url: 'https://image.tmdb.org/t/p/w300/heat.jpg' } }]);
+    for (const storedNow of [true, false]) {
+      const sent = answering(200, { path: 'covers/tmdb-w300-heat.jpg', new: storedNow });
+      const told = [];
+      const kept = await withKeptCover(found, undefined, (path) => told.push(path));
+      assert.deepEqual(kept, { ...found, cover: 'covers/tmdb-w300-heat.jpg' });
+      assert.deepEqual(told, storedNow ? ['covers/tmdb-w300-heat.jpg'] : []);
+      assert.deepEqual(sent, [{ path: '/api/covers', body: { url: 'https://image.tmdb.org/t/p/w300/heat.jpg' } }]);
+    }
   });
 
   test('a refused download leaves no cover and tells why, once', async () => {

@@ -106,11 +106,14 @@ TEST_F(Covers, ImagesAreStoredUnderNamesFromTheirAddressAndServedBackOnce) {
     for (const auto& c : cases) {
         c.host.answer_with(c.answer);
         const std::size_t asked_before = c.host.requests().size();
-        const std::string answer = R"({"path": "covers/)" + c.name + R"("})";
-        for (int time = 0; time < 2; ++time) {
+        // The answer says whether this request stored the file, so that a cancelled form
+        // takes back only what it brought.
+        for (const char* stored_now : {"true", "false"}) {
             const http_reply reply = keep(c.url);
             EXPECT_EQ(reply.status, 200) << c.url << reply.body;
-            EXPECT_EQ(reply.body, answer) << c.url;
+            EXPECT_EQ(reply.body,
+                      R"({"path": "covers/)" + c.name + R"(", "new": )" + stored_now + "}")
+                << c.url;
         }
         // The second request found the file and asked nobody.
         const auto asked = c.host.requests();
@@ -231,7 +234,7 @@ TEST_F(Covers, ASlowDownloadHoldsNoOtherRequest) {
 
     const http_reply reply = pending.get();
     EXPECT_EQ(reply.status, 200);
-    EXPECT_EQ(reply.body, R"({"path": "covers/openlibrary-3-S.jpg"})");
+    EXPECT_EQ(reply.body, R"({"path": "covers/openlibrary-3-S.jpg", "new": true})");
 }
 
 TEST_F(Covers, OnlyImagesInsideTheCoversFolderAreServed) {
@@ -265,6 +268,38 @@ TEST_F(Covers, OnlyImagesInsideTheCoversFolderAreServed) {
         EXPECT_EQ(reply.status, 404) << name;
         EXPECT_FALSE(error_text(reply).empty()) << name;
     }
+}
+
+TEST_F(Covers, ACoverNoEntryNamesCanBeDiscardedAndOneInUseStays) {
+    write_file(covers() / "kept.jpg", jpeg);
+    write_file(covers() / "cancelled.jpg", jpeg);
+    write_file(server->data_dir() / "movies.csv",
+               "title,director,year,my_rating,date_watched,recommended_by,id,summary_path,cover\r\n"
+               "Heat,Michael Mann,1995,5,2026-01-02,,m1,,covers/kept.jpg\r\n");
+    const auto discard = [this](const std::string& path) {
+        return post(server->port(), "/api/covers/discard", json{{"path", path}}.dump());
+    };
+    const struct {
+        std::string path;
+        std::string answer;
+    } cases[] = {
+        {"covers/kept.jpg", R"({"discarded": false})"},
+        {"covers/cancelled.jpg", R"({"discarded": true})"},
+        {"covers/cancelled.jpg", R"({"discarded": false})"},
+    };
+    for (const auto& c : cases) {
+        const http_reply reply = discard(c.path);
+        EXPECT_EQ(reply.status, 200) << c.path << reply.body;
+        EXPECT_EQ(reply.body, c.answer) << c.path;
+    }
+    EXPECT_EQ(stored_names(), std::vector<std::string>{"kept.jpg"});
+
+    for (const std::string path : {"covers/../movies.csv", "movies.csv", "covers/", "covers/.x"}) {
+        const http_reply reply = discard(path);
+        EXPECT_EQ(reply.status, 400) << path;
+        EXPECT_NE(error_text(reply).find(path), std::string::npos) << reply.body;
+    }
+    EXPECT_TRUE(fs::exists(server->data_dir() / "movies.csv"));
 }
 
 } // namespace

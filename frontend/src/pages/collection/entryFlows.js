@@ -3,7 +3,7 @@
 // shared state and what they are given.
 import { reloadJournal } from '../../app/journalLoader.js';
 import { askRelay, refusalText, saveEntry, saveLog } from '../../lib/api.js';
-import { withKeptCover } from '../../lib/covers.js';
+import { discardCover, withKeptCover } from '../../lib/covers.js';
 import {
   composeLog,
   freeLogPath,
@@ -33,10 +33,11 @@ function claimLogPath(kind, entry, { list, logs }) {
 // left: a reaction that arrives while an edit is being saved lands in the saved log.
 const inLogOrder = createKeyedOrder();
 
-// Fills creator, year and cover from the catalogue; `setForm` and `setBusy` belong to the page.
-// Once `signal` is aborted (the dialog cancelled) the lookup stops where it is: its requests
-// are abandoned, and nothing it found is kept, shown or told.
-export async function lookUpMetadata({ kind, form, tmdbKey, addToast, setForm, setBusy, signal }) {
+// Fills creator, year and cover from the catalogue; `setForm` and `setBusy` belong to the page,
+// and `onCoverStored` hears of a cover this lookup stored. Once `signal` is aborted (the dialog
+// cancelled) the lookup stops where it is: its requests are abandoned, and nothing it found is
+// kept, shown or told; a cover it stored in the meantime is taken back.
+export async function lookUpMetadata({ kind, form, tmdbKey, addToast, setForm, setBusy, signal, onCoverStored }) {
   if (!form.title) {
     addToast('Enter title first', 'error');
     return;
@@ -49,10 +50,17 @@ export async function lookUpMetadata({ kind, form, tmdbKey, addToast, setForm, s
   try {
     const found = await kind.lookup.run(form.title, tmdbKey, (url) => fetch(url, { signal }));
     if (signal.aborted) return;
-    const kept = await withKeptCover(found, (error) =>
-      addToast(`The cover could not be saved: ${error.message}`, 'error'),
+    let storedNow = null;
+    const kept = await withKeptCover(
+      found,
+      (error) => addToast(`The cover could not be saved: ${error.message}`, 'error'),
+      (path) => (storedNow = path),
     );
-    if (signal.aborted) return;
+    if (signal.aborted) {
+      if (storedNow) await discardCover(storedNow);
+      return;
+    }
+    if (storedNow) onCoverStored(storedNow);
     setForm((current) => withLookup(current, kept, kind));
     if (kind.lookup.found(found)) addToast('Metadata fetched', 'success');
     else addToast(`No metadata found for "${form.title}". Check the title.`, 'error');

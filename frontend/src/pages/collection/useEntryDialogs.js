@@ -1,5 +1,6 @@
 import { useRef, useState } from 'react';
 import { useConfirm } from '../../components/useConfirm.js';
+import { discardCover } from '../../lib/covers.js';
 import { todayLocalISO } from '../../lib/dates.js';
 import { parseNotesFromLog } from '../../lib/entryLogs.js';
 import { emptyForm, formChanged, formFromEntry, titleProblem } from './entryForm.js';
@@ -48,7 +49,16 @@ export function useEntryDialogs(kind, app) {
   latest.current = { list, logs: app.logs };
   const flow = () => ({ kind, app, setList, latest: () => latest.current });
 
+  // Covers the add dialog's lookups stored that no entry names yet: a form the user discards
+  // takes them back, an added entry keeps only its own.
+  const coversStoredHere = useRef(new Set());
+  const letGoOfCovers = (kept) => {
+    for (const path of coversStoredHere.current) if (path !== kept) discardCover(path);
+    coversStoredHere.current.clear();
+  };
+
   const reset = () => {
+    letGoOfCovers(null);
     pendingAdd.current = null;
     const empty = emptyForm(kind, todayLocalISO());
     openedForm.current = empty;
@@ -81,7 +91,8 @@ export function useEntryDialogs(kind, app) {
     const run = new AbortController();
     lookupRun.current = run;
     const setBusy = (busy) => setAddBusy(busy ? 'lookup' : null);
-    return lookUpMetadata({ kind, form, tmdbKey: app.tmdbKey, addToast: app.addToast, setForm, setBusy, signal: run.signal });
+    const onCoverStored = (path) => coversStoredHere.current.add(path);
+    return lookUpMetadata({ kind, form, tmdbKey: app.tmdbKey, addToast: app.addToast, setForm, setBusy, signal: run.signal, onCoverStored });
   };
 
   // A title that shows nothing is refused before anything is asked or stored.
@@ -102,6 +113,7 @@ export function useEntryDialogs(kind, app) {
     // After a refusal the form stays as typed for another try. Once the entry is stored
     // another add would store it twice, so the form is done with.
     if (!entryWritten) return;
+    letGoOfCovers(entry.cover);
     setShowAdd(false);
     reset();
   };
