@@ -179,9 +179,24 @@ function averageText(sum, rated, scale) {
   return rated === 0 ? 'Not rated' : `${oneDecimal(sum / rated)}/${scale}`;
 }
 
+// The bar a rating counts under: the nearest step of the kind's scale (a rating written by hand
+// between two steps, or above the scale, still counts).
+function ratingBar(rating, scale, step) {
+  return Math.min(scale, Math.max(step, Math.round(rating / step) * step));
+}
+
+// One bar per whole star or point, and per half star as well once a rating is a half: a journal
+// rated in whole stars keeps its five bars.
+function ratingBars(counts, scale) {
+  const width = [...counts.keys()].some((bar) => !Number.isInteger(bar)) ? 0.5 : 1;
+  const bars = [];
+  for (let rating = width; rating <= scale; rating += width) bars.push({ rating, count: counts.get(rating) ?? 0 });
+  return bars;
+}
+
 export function kindFigures(entries, type, year) {
-  const { creatorField, scale } = kindOf(type);
-  const ratingCounts = new Array(scale).fill(0);
+  const { creatorField, scale, step } = kindOf(type);
+  const ratingCounts = new Map();
   const monthCounts = new Map();
   const yearCounts = new Map();
   const dayTexts = new Map();
@@ -196,8 +211,8 @@ export function kindFigures(entries, type, year) {
     creators.add(entry[creatorField]);
     if (rating > 0) {
       ratingSum += rating;
-      // A half star ("4.5") is shown under the whole star it rounds to; the average keeps it.
-      ratingCounts[Math.min(scale, Math.max(1, Math.round(rating))) - 1] += 1;
+      const bar = ratingBar(rating, scale, step);
+      ratingCounts.set(bar, (ratingCounts.get(bar) ?? 0) + 1);
     } else notRated += 1;
     if (!date) return;
     datedCount += 1;
@@ -212,7 +227,7 @@ export function kindFigures(entries, type, year) {
     count,
     scale,
     perMonth: perMonthOf(year, monthCounts, yearCounts),
-    ratings: ratingCounts.map((ratingCount, index) => ({ rating: index + 1, count: ratingCount })),
+    ratings: ratingBars(ratingCounts, scale),
     notRated,
     average: rated === 0 ? null : ratingSum / rated,
     averageText: averageText(ratingSum, rated, scale),

@@ -85,8 +85,8 @@ describe('StoryGraph export', async () => {
     assert.equal(parsed.format, 'storygraph');
     assert.deepEqual(summary(parsed.books), [
       ['The Salt Orchard', 'Ines Duarte', null, 4, '2023-05-14', ''],
-      ['Lanterns for the Quarry', 'Tomas Berg, Lev Orlov', null, 4, '2022-11-02', ''],
-      ['Harbour Lights', 'Mara Holt', null, 3, '2023-02-01', ''],
+      ['Lanterns for the Quarry', 'Tomas Berg, Lev Orlov', null, 3.5, '2022-11-02', ''],
+      ['Harbour Lights', 'Mara Holt', null, 3.5, '2023-02-01', ''],
       ['Ember Atlas', 'Noor Haddad', null, null, '', 'reading'],
       ['Quarry Songs', 'Ben Aldous', null, null, '', 'did-not-finish'],
       ['Tide Tables', 'Rosa Ferreira', null, null, '', 'want-to-read'],
@@ -104,18 +104,18 @@ describe('StoryGraph export', async () => {
 
   test('the roundings are told with an example', () => {
     assert.deepEqual(parsed.notices, [
-      '3 ratings in quarter stars rounded to whole stars, e.g. 3.75 → 4',
+      '2 ratings in quarter stars rounded up to the next half star, e.g. 3.75 → 4',
       '1 paused book put on the Reading shelf',
     ]);
   });
 
-  test('quarter stars are rounded as a person rounds them; other ratings are skipped', async () => {
+  test('quarter stars go up to the next half star, half stars stay; other ratings are skipped', async () => {
     const header = 'Title,Authors,ISBN/UID,Read Status,Star Rating\n';
     const cases = [
       ['3.75', 4],
-      ['3.5', 4],
-      ['3.25', 3],
-      ['0.25', 1],
+      ['3.5', 3.5],
+      ['3.25', 3.5],
+      ['0.25', 0.5],
       ['4.0', 4],
       ['5', 5],
       ['', null],

@@ -148,7 +148,7 @@ describe('ratings', () => {
   // Kind, stored ratings, then the counts per rating from 1, not rated, and the average.
   const cases = [
     ['books as numbers', 'book', [5, 4, 4, 0], [0, 0, 0, 2, 1], 1, 13 / 3],
-    ['books as text', 'book', ['5', '4.5', '', 'n/a'], [0, 0, 0, 0, 2], 2, 4.75],
+    ['books as text', 'book', ['5', '4', '', 'n/a'], [0, 0, 0, 1, 1], 2, 4.5],
     ['a book rated above its scale counts as the top', 'book', [7], [0, 0, 0, 0, 1], 0, 5],
     ['films on ten', 'movie', [10, 7, '8'], [0, 0, 0, 0, 0, 0, 1, 1, 0, 1], 0, 25 / 3],
     ['none rated', 'movie', [0, ''], [0, 0, 0, 0, 0, 0, 0, 0, 0, 0], 2, null],

@@ -3,6 +3,7 @@ import { countText } from '../countText.js';
 import { cellText } from './cellValues.js';
 import { isbn13FromCell } from './isbn.js';
 import { journalEntry } from './journalEntry.js';
+import { nearestHalfStar } from '../ratings.js';
 
 // A paused book is still being read, as far as the journal's shelves go.
 const SHELVES = {
@@ -13,8 +14,7 @@ const SHELVES = {
   'did-not-finish': 'did-not-finish',
 };
 
-// Quarter stars to whole ones, as a person rounds: 3.5 and 3.75 give 4, 3.25 gives 3; the
-// lowest, 0.25, still counts as rated, so 1.
+// Quarter stars to the journal's half stars by nearestHalfStar: 3.75 gives 4, 4.25 gives 4.5.
 function starRating(value, tally) {
   const text = cellText(value);
   if (text === '') return { rating: null };
@@ -22,7 +22,7 @@ function starRating(value, tally) {
   if (!Number.isFinite(stars) || stars <= 0 || stars > 5 || !Number.isInteger(stars * 4)) {
     return { problem: `rating "${text}" is not a number of quarter stars from 0.25 to 5` };
   }
-  const rating = Math.max(1, Math.floor(stars + 0.5));
+  const rating = nearestHalfStar(stars);
   if (rating !== stars) tally.note('quarterStars', `${text} → ${rating}`);
   return { rating };
 }
@@ -68,7 +68,7 @@ export const STORYGRAPH = {
   readRow,
   wording: {
     quarterStars: (count, example) =>
-      `${countText(count, 'rating')} in quarter stars rounded to whole stars, e.g. ${example}`,
+      `${countText(count, 'rating')} in quarter stars rounded up to the next half star, e.g. ${example}`,
     paused: (count) => `${countText(count, 'paused book')} put on the Reading shelf`,
   },
 };

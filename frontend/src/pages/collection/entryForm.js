@@ -1,4 +1,5 @@
 // The add and edit form's values, and the entries made from them.
+import { ratingToNumber } from '../../lib/ratings.js';
 import { shelfOf } from '../../lib/shelves.js';
 
 // The defaults that `reset` restores, with the date given. A new entry is not rated until the
@@ -27,11 +28,6 @@ function yearFrom(text) {
   if (!isPresent(text)) return null;
   const year = Number.parseInt(text, 10);
   return Number.isFinite(year) ? year : null;
-}
-
-function ratingFrom(value) {
-  const rating = Number.parseInt(value, 10);
-  return Number.isFinite(rating) ? rating : 0;
 }
 
 // The title as it is stored: without spaces at either end.
@@ -66,7 +62,7 @@ export function newEntry(form, id, kind) {
       id,
       title: storedTitle(form.title),
       year: yearFrom(form.year),
-      my_rating: ratingFrom(form.my_rating),
+      my_rating: ratingToNumber(form.my_rating),
     },
     kind,
   );
@@ -87,7 +83,7 @@ export function editedEntry(selected, form, kind) {
       title: storedTitle(form.title ?? selected.title),
       [kind.creatorField]: form[kind.creatorField],
       year: yearFrom(form.year),
-      my_rating: ratingFrom(form.my_rating),
+      my_rating: ratingToNumber(form.my_rating),
       [kind.dateField]: form[kind.dateField] ?? selected[kind.dateField],
       recommended_by: form.recommended_by ?? '',
       notes: form.notes,
