@@ -160,6 +160,7 @@ std::vector<pending_row> imported_rows(const table_kind& kind, const json& body)
             throw std::runtime_error("'" + name + "' item " + std::to_string(i) +
                                      " must be an object");
         }
+        require_rating_on_scale(kind.ratings, entry, "'" + name + "' item " + std::to_string(i));
         rows.emplace_back(&entry);
     }
     return rows;
@@ -259,6 +260,10 @@ std::string change_table(const fs::path& data_dir, const table_kind& kind, const
             action.is_string() && (action == "add" || action == "update" || action == "delete");
         if (known_action && (entry == body.end() || !entry->is_object())) {
             throw std::runtime_error("'" + std::string(kind.entry_member) + "' must be an object");
+        }
+        if (known_action && action != "delete") {
+            require_rating_on_scale(kind.ratings, *entry,
+                                    std::string("'").append(kind.entry_member).append("'"));
         }
         static const json no_entry = json::object();
         const json& entry_value = known_action ? *entry : no_entry;

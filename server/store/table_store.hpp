@@ -3,6 +3,7 @@
 #pragma once
 
 #include "store/csv.hpp"
+#include "store/entry_rating.hpp"
 
 #include <array>
 #include <cstddef>
@@ -18,19 +19,22 @@ struct table_kind {
     std::string_view entry_member; // member of the POST body that holds the entry
     std::string_view list_member;  // member of an "import" body that holds the whole table
     std::array<std::string_view, 8> fields;
+    rating_scale ratings;
 };
 
 inline constexpr table_kind books_table{"books.csv",
                                         "book",
                                         "books",
                                         {"title", "author", "year", "my_rating", "date_finished",
-                                         "recommended_by", "id", "summary_path"}};
+                                         "recommended_by", "id", "summary_path"},
+                                        {5, 2}};
 
 inline constexpr table_kind movies_table{"movies.csv",
                                          "movie",
                                          "movies",
                                          {"title", "director", "year", "my_rating", "date_watched",
-                                          "recommended_by", "id", "summary_path"}};
+                                          "recommended_by", "id", "summary_path"},
+                                         {10, 1}};
 
 // Columns both tables gain the first time a written entry carries a non-empty value for
 // them: the shelf an entry is on (empty: read or watched), its stored cover's path and the
@@ -59,7 +63,8 @@ std::string empty_table_text(const table_kind& kind);
 // in one request. Returns the stored rows a "delete" removed, as GET gives rows (a JSON array;
 // empty for the other actions), so that the page can add exactly those rows back on Undo.
 // Throws std::runtime_error when the entry is not an object, the import list is not
-// an array of objects, or the file can't be read or written; the file is then left as it was.
+// an array of objects, a written entry's rating is off the kind's scale, or the file can't be read
+// or written; the file is then left as it was.
 std::string change_table(const std::filesystem::path& data_dir, const table_kind& kind,
                          const nlohmann::ordered_json& body);
 

@@ -233,6 +233,26 @@ describe('Quillora backups', () => {
     assert.deepEqual(parsed.skipped, [{ row: 2, reason: 'books: the entry has no title' }]);
   });
 
+  test('a half star is kept; a rating off the scale skips its entry with the reason', async () => {
+    const rated = (title, my_rating) => ({ ...book, title, my_rating, summary_path: '' });
+    const books = [rated('Half', '4.5'), rated('Odd', '4.3'), rated('Seven', 7), rated('Cleared', '0'), rated('Word', 'abc')];
+    const text = JSON.stringify({ books, movies: [{ ...movie, my_rating: 7.5 }], logs: {} });
+    const parsed = await read('quillora-backup.json', text);
+    assert.deepEqual(
+      parsed.books.map(({ entry }) => [entry.title, entry.my_rating]),
+      [
+        ['Half', 4.5],
+        ['Cleared', null],
+      ],
+    );
+    assert.deepEqual(parsed.skipped, [
+      { row: 2, reason: 'books: rating "4.3" is not a number of half stars from 0.5 to 5' },
+      { row: 3, reason: 'books: rating "7" is not a number of half stars from 0.5 to 5' },
+      { row: 5, reason: 'books: rating "abc" is not a number of half stars from 0.5 to 5' },
+      { row: 1, reason: 'movies: rating "7.5" is not a whole number from 1 to 10' },
+    ]);
+  });
+
   test('the journal zip: tables read as CSV, logs as text; covers and settings are not imported', async () => {
     const books = `title,author,year,my_rating,date_finished,recommended_by,id,summary_path,status,cover\r\nTide,Ada Park,2001,4,2024-01-02,Milan,17,logs/books/tide.md,,covers/openlibrary-1-M.jpg\r\n`;
     const movies = 'title,director,year,my_rating,date_watched,recommended_by,id,summary_path,status\r\nEmber,Lev Orlov,,,,,3,,watchlist\r\n';

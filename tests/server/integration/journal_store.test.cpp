@@ -185,6 +185,7 @@ TEST(JournalStore, RefusedChangesAnswer500AndLeaveTheFileAlone) {
              R"({"action": "delete"})",
              R"({"movie": {"id": "1"}})",
              R"(["not", "an", "object"])",
+             R"({"book": {"id": "2", "title": "Emma", "my_rating": 4.3}})",
          }) {
         expect_failure(post(server.port(), "/api/books", body));
         EXPECT_EQ(read_file(books), before) << body;

@@ -131,8 +131,13 @@ TEST(TableChange, ActionsOnBooks) {
              books_header + "T,true,1880,4.5,5.0,\"[\"\"a\"\",1]\",\"{\"\"k\"\":null}\",\r\n"},
             {"values that need quotes", books_header,
              R"({"book": {"title": "Yes, \"No\"", "author": "line\r\nbreak", "year": -3,
-                 "my_rating": 0.1, "id": " 7 "}})",
-             books_header + "\"Yes, \"\"No\"\"\",\"line\r\nbreak\",-3,0.1,,, 7 ,\r\n"},
+                 "my_rating": 0.5, "id": " 7 "}})",
+             books_header + "\"Yes, \"\"No\"\"\",\"line\r\nbreak\",-3,0.5,,, 7 ,\r\n"},
+            {"ratings are kept as written: a half star, a whole one as a table holds it, not rated",
+             books_header,
+             R"({"action": "import", "books": [{"my_rating": "4.5"}, {"my_rating": "4.0"},
+                 {"my_rating": 0}, {"my_rating": ""}, {"my_rating": 5}]})",
+             books_header + ",,,4.5,,,,\r\n,,,4.0,,,,\r\n,,,0,,,,\r\n,,,,,,,\r\n,,,5,,,,\r\n"},
             {"update replaces every matching row in place", books_header + dune + emma + dune,
              R"({"book": {"title": "Dune 2", "id": "1"}, "action": "update"})",
              books_header + "Dune 2,,,,,,1,\r\n" + emma + "Dune 2,,,,,,1,\r\n"},
@@ -243,6 +248,15 @@ TEST(TableChange, FailingRequestsLeaveTheFileAsItWas) {
         {books_table, R"({"action": "import", "books": {"title": "Dune"}})"},
         {books_table, R"({"action": "import", "books": [{"title": "Dune"}, "Emma"]})"},
         {movies_table, R"({"action": "import", "books": []})"},
+        // Ratings off the kind's scale.
+        {books_table, R"({"book": {"id": "2", "my_rating": 4.3}})"},
+        {books_table, R"({"book": {"id": "1", "my_rating": "abc"}, "action": "update"})"},
+        {books_table, R"({"book": {"id": "1", "my_rating": 7}, "action": "add"})"},
+        {books_table, R"({"book": {"id": "1", "my_rating": -0.5}, "action": "add"})"},
+        {books_table,
+         R"({"action": "import", "books": [{"my_rating": 4.5}, {"my_rating": "4.25"}]})"},
+        {movies_table, R"({"movie": {"id": "1", "my_rating": 7.5}})"},
+        {movies_table, R"({"movie": {"id": "1", "my_rating": true}})"},
     };
     for (const auto& c : cases) {
         const testing::temporary_folder scratch;
@@ -251,6 +265,16 @@ TEST(TableChange, FailingRequestsLeaveTheFileAsItWas) {
         EXPECT_THROW(change_table(scratch.path(), c.kind, json::parse(c.body)), std::runtime_error)
             << c.body;
         EXPECT_EQ(testing::read_file(file), before) << c.body;
+    }
+    // The refusal names the entry and the rating.
+    try {
+        const testing::temporary_folder scratch;
+        change_table(scratch.path(), books_table,
+                     json::parse(R"({"action": "import", "books": [{}, {"my_rating": 4.3}]})"));
+        ADD_FAILURE() << "a rating of 4.3 was stored";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "'books' item 1: the rating 4.3 is not a number of half stars "
+                                   "from 0.5 to 5 (empty or 0: not rated)");
     }
     // A table that is not UTF-8 is never replaced.
     const testing::temporary_folder scratch;

@@ -1,15 +1,16 @@
 // What the exports read from a stored entry: its notes from its log, and its values as cells
 // that no spreadsheet runs as a formula.
 import { parseNotesFromLog } from '../entryLogs.js';
-import { ratingToNumber } from '../ratings.js';
+import { wholeStars } from '../ratings.js';
 
 export function notesOf(entry, logs) {
   return spreadsheetSafe(entry.summary_path ? parseNotesFromLog(logs[entry.summary_path]) : '');
 }
 
-// The entry's rating as a whole number, 0 when not rated.
+// The entry's rating as a whole number for a service without half stars (a half goes up,
+// 4.5 -> 5), 0 when not rated.
 export function wholeRatingOf(entry) {
-  return Math.round(ratingToNumber(entry.my_rating));
+  return wholeStars(entry.my_rating);
 }
 
 // A spreadsheet opening the file runs a cell that begins with one of these as a formula.

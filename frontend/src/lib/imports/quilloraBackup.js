@@ -4,7 +4,7 @@
 import { countText } from '../countText.js';
 import { ENTRY_KINDS } from '../entryKinds.js';
 import { parseNotesFromLog } from '../entryLogs.js';
-import { ratingToNumber } from '../ratings.js';
+import { readRating } from '../ratings.js';
 import { cellText, yearFromCell } from './cellValues.js';
 import { readZippedCsvRows } from './csvTable.js';
 import { readFileText } from './fileText.js';
@@ -17,14 +17,17 @@ const LISTS = { book: 'books', movie: 'movies' };
 const TABLE_FILES = { book: 'books.csv', movie: 'movies.csv' };
 const LOG_FOLDER = 'logs/';
 
+// A rating the kind's scale does not hold ("4.3", "7" for a book) skips the entry with its
+// reason rather than being stored as another; "0" is how the journal writes "not rated".
 function backupCandidate(type, row, logs, source) {
   const kind = ENTRY_KINDS[type];
-  const rating = ratingToNumber(row.my_rating);
+  const { rating, problem } = readRating(row.my_rating, kind, '0');
+  if (problem) return { problem };
   const entry = journalEntry(type, {
     title: cellText(row.title),
     creator: cellText(row[kind.creatorField]),
     year: yearFromCell(row.year),
-    rating: rating > 0 ? rating : null,
+    rating,
     date: cellText(row[kind.dateField]),
     recommendedBy: cellText(row.recommended_by),
     status: cellText(row.status),
@@ -44,7 +47,8 @@ function backupCandidates(rowsByKind, logs, where) {
   for (const [type, rows] of Object.entries(rowsByKind)) {
     for (const { row, cells } of rows) {
       const candidate = backupCandidate(type, cells, logs, row);
-      if (candidate.entry.title === '') read.skipped.push({ row, reason: `${where[type]}: the entry has no title` });
+      if (candidate.problem) read.skipped.push({ row, reason: `${where[type]}: ${candidate.problem}` });
+      else if (candidate.entry.title === '') read.skipped.push({ row, reason: `${where[type]}: the entry has no title` });
       else read[LISTS[type]].push(candidate);
     }
   }

@@ -5,6 +5,7 @@ import { exportJournal, refusalText } from '../../lib/api.js';
 import { offerBlob } from '../../lib/download.js';
 import { goodreadsCsv } from '../../lib/exports/goodreadsCsv.js';
 import { letterboxdCsv } from '../../lib/exports/letterboxdCsv.js';
+import { halfStarNote } from './halfStarNote.js';
 
 const JOURNAL_ZIP = 'quillora-journal.zip';
 
@@ -16,6 +17,7 @@ const CSV_EXPORTS = [
     fileName: 'quillora-goodreads.csv',
     label: 'Export books for Goodreads',
     done: 'Books exported for Goodreads',
+    note: halfStarNote,
   },
   {
     list: 'movies',
@@ -66,6 +68,14 @@ export function JournalExports() {
           </button>
         ))}
       </div>
+      {CSV_EXPORTS.map(({ list, note }) => {
+        const text = note?.(app[list]);
+        return text ? (
+          <p key={list} className="export-note">
+            {text}
+          </p>
+        ) : null;
+      })}
       <div className="export-zip">
         <Checkbox checked={includeSettings} onChange={setIncludeSettings} label="Include settings (holds your API keys)" />
         <button className="btn btn-secondary" disabled={zipping} onClick={exportZip}>
