@@ -45,7 +45,7 @@ test('adding a book: lookup, the row and the log on disk at once, then the react
     assert.equal(await field(page, 'Year').inputValue(), '1965');
     assert.equal(await field(page, 'Date Finished').inputValue(), TODAY);
 
-    await page.locator('.rating-input .star').nth(4).click();
+    await page.locator('.rating-input .star-right').nth(4).click();
     await field(page, 'Recommended By').fill('Friend');
     await field(page, 'Notes').fill('Spice.\nWorms.');
     // The add waits for no answer of the AI.
@@ -94,7 +94,7 @@ test('editing keeps the log path, asks for a new reaction and rewrites the log',
     await page.click('text=Edit');
     assert.equal(await field(page, 'Notes').inputValue(), '', 'a log without a Notes section gives no notes');
     await field(page, 'Notes').fill('Witty.');
-    await page.locator('.rating-input .star').nth(2).click();
+    await page.locator('.rating-input .star-right').nth(2).click();
     await saveEdit(page);
     await waitForToast(page, 'success', 'Book updated');
 

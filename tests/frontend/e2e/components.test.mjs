@@ -133,10 +133,12 @@ test('ConfirmDialog resolves true for its confirm button, false for cancel and "
 });
 
 describe('Rating and Checkbox', () => {
-  test('read-only ratings fill the stars below their value and have no pointer', async () => {
+  test('read-only ratings fill the stars below their value, half a star for a half, and have no pointer', async () => {
     const page = await openHarness();
     const filled = (id) => page.locator(`#${id} .star.filled`).count();
-    assert.equal(await filled('rating-half'), 4, '3.5 fills four stars');
+    assert.equal(await filled('rating-half'), 3, '3.5 fills three stars');
+    assert.equal(await page.locator('#rating-half .star.half').count(), 1, 'and half of the fourth');
+    assert.equal(await page.getByRole('img', { name: '3.5 of 5 stars' }).count(), 1);
     assert.equal(await filled('rating-none'), 0);
     assert.equal(await page.locator('#rating-ten .star').count(), 10);
     assert.equal(await filled('rating-ten'), 7);
@@ -144,21 +146,33 @@ describe('Rating and Checkbox', () => {
     assert.equal(cursor, 'auto');
   });
 
-  test('an input rating previews the star under the pointer and takes a click', async () => {
+  test('an input rating previews the half under the pointer and takes a click: the left half gives the half', async () => {
     const page = await openHarness();
-    const stars = page.locator('#rating-input .star');
-    // The preview follows pointer events through a render: wait for it, then count.
-    const filledStars = async (count) => {
-      const counted = (expected) => document.querySelectorAll('#rating-input .star.filled').length === expected;
-      await page.waitForFunction(counted, count, { timeout: 5000 }).catch(() => {});
-      return page.locator('#rating-input .star.filled').count();
+    const star = page.locator('#rating-input .star').nth(3);
+    const box = await star.boundingBox();
+    const left = { x: box.width * 0.25, y: box.height / 2 };
+    const right = { x: box.width * 0.75, y: box.height / 2 };
+    // The preview follows pointer events through a render: wait for it, then read the stars.
+    const drawn = async (expected) => {
+      const read = () => [...document.querySelectorAll('#rating-input .star')].map((each) => each.className).join();
+      await page.waitForFunction((wanted) => read() === wanted, expected, { timeout: 5000 }).catch(() => {});
+      return page.evaluate(read);
     };
-    assert.equal(await filledStars(2), 2);
-    await stars.nth(3).hover();
-    assert.equal(await filledStars(4), 4);
+    const stars = (filled, half) =>
+      Array.from({ length: 5 }, (_, index) => {
+        if (index < filled) return 'star filled';
+        return index === filled && half ? 'star half' : 'star';
+      }).join();
+    assert.equal(await drawn(stars(2, false)), stars(2, false));
+    await star.hover({ position: right });
+    assert.equal(await drawn(stars(4, false)), stars(4, false));
+    await star.hover({ position: left });
+    assert.equal(await drawn(stars(3, true)), stars(3, true));
     await page.mouse.move(5, 5);
-    assert.equal(await filledStars(2), 2);
-    await stars.nth(3).click();
+    assert.equal(await drawn(stars(2, false)), stars(2, false));
+    await star.click({ position: left });
+    assert.equal(await page.locator('#rating-value').textContent(), '3.5');
+    await star.click({ position: right });
     assert.equal(await page.locator('#rating-value').textContent(), '4');
   });
 

@@ -79,12 +79,14 @@ const FORMATS = [
     file: fixture('storygraph_export.csv'),
     title: 'StoryGraph export: storygraph_export.csv',
     counts: ['5 books will be added', '1 already in your journal will be skipped'],
-    notice: '3 ratings in quarter stars rounded to whole stars, e.g. 3.75 → 4',
-    firstSample: ['Lanterns for the Quarry', 'Tomas Berg, Lev Orlov', '', '★ 4/5', 'Nov 2, 2022', 'Read'],
+    notice: '2 ratings in quarter stars rounded up to the next half star, e.g. 3.75 → 4',
+    firstSample: ['Lanterns for the Quarry', 'Tomas Berg, Lev Orlov', '', '★ 3.5/5', 'Nov 2, 2022', 'Read'],
     toast: 'Imported 5 books; 1 was already in your journal',
     table: 'books.csv',
     titles: ['The Salt Orchard', 'Lanterns for the Quarry', 'Harbour Lights', 'Ember Atlas', 'Quarry Songs', 'Tide Tables'],
     row: { title: 'Quarry Songs', status: 'did-not-finish', author: 'Ben Aldous' },
+    // A quarter star stored as the half above it.
+    rated: ['Harbour Lights', '3.5'],
   },
   {
     file: fixture('imdb_ratings.csv'),
@@ -157,6 +159,7 @@ for (const format of FORMATS) {
       assert.deepEqual(rows.map((row) => row.title), format.titles);
       const row = rows.find((candidate) => candidate.title === format.row.title && candidate.id !== '1');
       for (const [column, value] of Object.entries(format.row)) assert.equal(row[column], value, column);
+      if (format.rated) assert.equal(rows.find(({ title }) => title === format.rated[0]).my_rating, format.rated[1]);
       if (format.log) {
         const [path, text] = format.log;
         assert.ok(rows.some((stored) => stored.summary_path === path), `an entry names ${path}`);

@@ -75,7 +75,7 @@ test('the shelves by arrow keys; entries open from the grid and the table, which
   });
 });
 
-test('the rating is a radio group: the arrow keys choose the stars, the choice is stored, and it can be cleared', async () => {
+test('the rating is a radio group: the arrow keys choose half stars, the choice is stored, and it can be cleared', async () => {
   await withJournal({ books: BOOKS }, async ({ server, page }) => {
     await tabTo(page, page.getByRole('button', { name: 'Emma' }), 30);
     await page.keyboard.press('Enter');
@@ -90,18 +90,20 @@ test('the rating is a radio group: the arrow keys choose the stars, the choice i
     const fourth = rating.locator('.star').nth(3);
     assert.equal(await outlineOf(fourth), RING);
     await keepScreenshot(page, 'keyboard-rating-focus');
+    // Each arrow moves half a star.
     await page.keyboard.press('ArrowLeft');
     await page.keyboard.press('ArrowLeft');
-    assert.ok(await star('2 stars').isChecked());
-    await page.keyboard.press('ArrowRight');
     assert.ok(await star('3 stars').isChecked());
-    assert.ok(await isFocused(star('3 stars')));
+    await page.keyboard.press('ArrowRight');
+    assert.ok(await star('3.5 stars').isChecked());
+    assert.ok(await isFocused(star('3.5 stars')));
     assert.equal(await rating.locator('.star.filled').count(), 3);
+    assert.equal(await rating.locator('.star.half').count(), 1);
 
     await tabTo(page, dialog.getByRole('button', { name: 'Save & Refresh' }), 20);
     await page.keyboard.press('Enter');
-    await dialog.getByRole('img', { name: '3 of 5 stars' }).waitFor();
-    assert.match(server.readData('books.csv'), /^Emma,Jane Austen,1815,3,2024-03-01,,b1,/m);
+    await dialog.getByRole('img', { name: '3.5 of 5 stars' }).waitFor();
+    assert.match(server.readData('books.csv'), /^Emma,Jane Austen,1815,3.5,2024-03-01,,b1,/m);
 
     // The rating can be taken back: the entry is then not rated.
     await tabTo(page, dialog.getByRole('button', { name: 'Edit' }));

@@ -62,11 +62,11 @@ test('onboarding, add with a rating, open, edit, delete and Undo, Settings: all 
   await page.keyboard.type('Piranesi');
   await tabTo(page, dialog.getByLabel('Author'));
   await page.keyboard.type('Susanna Clarke');
-  // A new book is not rated: Tab stops on the first star, and the arrows choose.
+  // A new book is not rated: Tab stops on the first half star, and each arrow chooses half a
+  // star more.
   assert.equal(await dialog.getByRole('radio', { checked: true }).count(), 0);
-  await tabTo(page, dialog.getByRole('radio', { name: '1 star' }), 30);
-  await page.keyboard.press('ArrowRight');
-  await page.keyboard.press('ArrowRight');
+  await tabTo(page, dialog.getByRole('radio', { name: '0.5 stars' }), 30);
+  for (let step = 0; step < 5; step += 1) await page.keyboard.press('ArrowRight');
   assert.ok(await dialog.getByRole('radio', { name: '3 stars' }).isChecked());
   await keepScreenshot(page, 'keyboard-journey-add');
   await press(page, dialog.getByRole('button', { name: 'Add Book' }));
