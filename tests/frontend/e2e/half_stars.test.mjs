@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { unzipSync } from 'fflate';
 import Papa from 'papaparse';
+import { keepScreenshot } from '../support/browser.mjs';
 import { waitForToast } from '../support/collection_page.mjs';
 import { field, saveEdit } from '../support/entry_dialog.mjs';
 import { withGeminiJournal, withJournal } from '../support/journal.mjs';
@@ -38,11 +39,13 @@ test('a whole-star journal is saved byte for byte until a half star is written, 
     // The left half of the fifth star gives four and a half.
     await page.click('.modal-footer >> text=Edit');
     await clickStarHalf(page, 4, 'left');
+    await keepScreenshot(page, 'half-star-edit');
     assert.ok(await page.getByRole('radio', { name: '4.5 stars', exact: true }).isChecked());
     await saveEdit(page);
     const dialog = page.locator('.modal');
     await dialog.getByRole('img', { name: '4.5 of 5 stars' }).waitFor();
     assert.equal(await dialog.locator('.rating .star.half').count(), 1);
+    await keepScreenshot(page, 'half-star-detail');
     assert.equal(server.readData('books.csv'), BOOK_HEADER + EMMA.replace(',4,', ',4.5,') + DUNE);
     assert.match(server.readData('logs/books/emma.md'), /\n- Rating: 4\.5\/5\n/);
     await page.keyboard.press('Escape');
