@@ -7,11 +7,12 @@ function starClass(index, shown) {
   return index + 0.5 <= shown ? 'star half' : 'star';
 }
 
-// Stars. With onChange a radio group named "Rating" in half stars: one native radio per half, so Tab reaches the group and the arrow keys move and choose half a
-// star at a time, each read as "4.5 stars". Under the pointer each star is two halves, the left
-// one the half below the star's whole; the choice under the pointer is previewed. Shown without
-// onChange, the stars are one image read as "4.5 of 5 stars", and a rating of 0 reads "Not
-// rated" rather than five empty stars.
+// Stars. With onChange a radio group named "Rating" in half stars: one native radio per half,
+// so Tab reaches the group and the arrow keys move and choose half a star at a time, each read
+// as "4.5 stars". Under the pointer each star is two halves, the left one the half below the
+// star's whole; the choice under the pointer is previewed. Shown without onChange, the stars
+// are one image read as "4.5 of 5 stars", and a rating of 0 reads "Not rated" rather than five
+// empty stars.
 export function Rating({ value, max = 5, onChange }) {
   const [hover, setHover] = useState(0);
   const group = useId();

@@ -18,7 +18,7 @@ export function withNumericRatings(entries) {
 
 // Whether `number` is a rating the kind's scale holds: a whole number of its steps from one
 // step to the top (books 0.5 to 5 by halves, films 1 to 10).
-export function isOnScale(number, { scale, step }) {
+function isOnScale(number, { scale, step }) {
   return Number.isFinite(number) && number >= step && number <= scale && Number.isInteger(number / step);
 }
 
@@ -27,7 +27,7 @@ export function starsText(rating) {
   return rating === 1 ? '1 star' : `${rating} stars`;
 }
 
-// A rating read from another file or a request: { rating } (null when empty or `notRated`), or
+// A rating read from a file the journal imports: { rating } (null when empty or `notRated`), or
 // { problem } naming the text that is no rating on the kind's scale. Never a rating the text
 // did not say: "4.3" is refused, not taken as 4 or 4.5.
 export function readRating(value, kind, notRated = null) {
