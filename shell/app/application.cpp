@@ -103,7 +103,9 @@ void application::open_window() {
     const fs::path state_file = window_state_file_in(support_folder());
     const std::optional<window_state> stored = remembered_window_state(state_file);
     window_ = std::make_unique<main_window>(
-        gtk_.get(), window_hooks{[this] { on_window_destroyed(); }, [this] { quit(); }},
+        gtk_.get(),
+        window_hooks{[this] { on_window_destroyed(); }, [this] { quit(); },
+                     [this] { open_log_folder(); }},
         icon_folder(), window_memory{stored, state_file, [this](const std::string& problem) {
                                          note("Window state not saved: " + problem);
                                      }});
@@ -129,7 +131,8 @@ std::optional<window_state> application::remembered_window_state(const fs::path&
 void application::start_server_and_probe() {
     try {
         server_ = std::make_unique<server_supervisor>(
-            [this](const std::string& message) { log_->info(message); }, server_events());
+            [this](const std::string& message) { log_->info(message); },
+            [this](const std::string& line) { log_->server_line(line); }, server_events());
     } catch (const std::exception& error) {
         fail(std::string("failed to start Python server: ") + error.what());
         return;
@@ -233,6 +236,21 @@ void application::quit() {
     } else {
         g_application_quit(G_APPLICATION(gtk_.get()));
     }
+}
+
+// The folder, not the file: opening the file would hand it to a text editor that may change it;
+// in the folder the user can copy Quillora.log or attach it to a report as it is.
+void application::open_log_folder() {
+    const fs::path folder = log_ ? log_->file().parent_path() : log_folder();
+    const std::unique_ptr<gchar, decltype(&g_free)> uri(
+        g_filename_to_uri(folder.c_str(), nullptr, nullptr), g_free);
+    GError* raw_error = nullptr;
+    if (uri && g_app_info_launch_default_for_uri(uri.get(), nullptr, &raw_error)) {
+        return;
+    }
+    const std::unique_ptr<GError, decltype(&g_error_free)> error(raw_error, g_error_free);
+    note("Log folder not opened: " + folder.string() + ": " +
+         (error ? error->message : "not an absolute path"));
 }
 
 void application::on_window_destroyed() {

@@ -44,6 +44,7 @@ private:
                     const std::string& offer = {}, std::function<void()> offer_taken = nullptr);
     void note(const std::string& message);
     void quit();
+    void open_log_folder();
     void on_window_destroyed();
     unsigned short first_port();
     void stop_server();

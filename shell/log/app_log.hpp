@@ -14,6 +14,8 @@ namespace quillora::shell {
 
 // The target existing log files and their readers know the shell's records by; keep it.
 inline constexpr std::string_view app_target = "app_lib";
+// The target of the lines the data server writes to its standard output and error.
+inline constexpr std::string_view server_target = "server";
 
 class app_log {
 public:
@@ -28,6 +30,8 @@ public:
 
     void info(const std::string& message) { app_->info(message); }
     void error(const std::string& message) { app_->error(message); }
+    // A line of the data server's own output, kept as it was written.
+    void server_line(const std::string& line) { for_target(std::string(server_target)).info(line); }
 
     // Sends the records of the GLib logging system (GTK, WebKit, GLib) here, each under its
     // log domain as target. Only one log may do so per process.

@@ -42,7 +42,8 @@ environment_handle environment_with(const std::map<std::string, std::string>& ad
 child_process child_process::start(const std::filesystem::path& program,
                                    const std::vector<std::string>& arguments,
                                    const std::filesystem::path& working_folder,
-                                   const std::map<std::string, std::string>& added_environment) {
+                                   const std::map<std::string, std::string>& added_environment,
+                                   const line_sink& output) {
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -51,16 +52,22 @@ child_process child_process::start(const std::filesystem::path& program,
 
     const environment_handle environment = environment_with(added_environment);
     const auto flags =
-        static_cast<GSpawnFlags>(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_CHILD_INHERITS_STDIN |
-                                 G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL);
+        static_cast<GSpawnFlags>(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_CHILD_INHERITS_STDIN);
     pid_t parent = ::getpid();
     GPid pid = 0;
+    int output_fd = -1;
+    int error_fd = -1;
     GError* raw_error = nullptr;
-    if (!g_spawn_async(working_folder.c_str(), argv.data(), environment.get(), flags,
-                       die_with_parent, &parent, &pid, &raw_error)) {
+    // GLib opens the pipes close-on-exec on this side: no other child of the shell (WebKit's
+    // processes) holds them open past the server's end.
+    if (!g_spawn_async_with_pipes(working_folder.c_str(), argv.data(), environment.get(), flags,
+                                  die_with_parent, &parent, &pid, nullptr, &output_fd, &error_fd,
+                                  &raw_error)) {
         const std::unique_ptr<GError, decltype(&g_error_free)> error(raw_error, g_error_free);
         throw std::runtime_error(error->message);
     }
+    read_lines(output_fd, output);
+    read_lines(error_fd, output);
     // The watch holds its own reference: it outlives a released handle, to reap the process.
     auto watch = std::make_shared<end_watch>();
     g_child_watch_add_full(

@@ -1,7 +1,9 @@
-// The data server's process handle: started with its input inherited and its output and
-// error discarded. GLib reaps the process when it ends and tells the handle, which from then on
-// sends no signal, so a process id reused by another program is never hit.
+// The data server's process handle: started with its input inherited and its output and error
+// read line by line on the main loop. GLib reaps the process when it ends and tells the handle,
+// which from then on sends no signal, so a process id reused by another program is never hit.
 #pragma once
+
+#include "supervisor/pipe_lines.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -17,13 +19,15 @@ namespace quillora::shell {
 class child_process {
 public:
     // Starts `program` with `arguments` in `working_folder`, with the shell's environment plus
-    // `added_environment` (kept off the command line, which every user can read). The child is
-    // killed when the shell ends without stopping it (a crash, SIGKILL). Throws
+    // `added_environment` (kept off the command line, which every user can read). Each line
+    // the child writes to its standard output or error goes to `output`, on the main loop. The
+    // child is killed when the shell ends without stopping it (a crash, SIGKILL). Throws
     // std::runtime_error with the system's reason when the child can't be started.
     static child_process start(const std::filesystem::path& program,
                                const std::vector<std::string>& arguments,
                                const std::filesystem::path& working_folder,
-                               const std::map<std::string, std::string>& added_environment = {});
+                               const std::map<std::string, std::string>& added_environment,
+                               const line_sink& output);
 
     child_process(child_process&& other) noexcept = default;
     child_process& operator=(child_process&&) = delete;

@@ -24,8 +24,10 @@ std::vector<std::string> arguments_for(unsigned short port) {
 
 } // namespace
 
-server_supervisor::server_supervisor(log_sink log, supervisor_events events)
-    : log_(std::move(log)), events_(std::move(events)), secret_(random_token()) {}
+server_supervisor::server_supervisor(log_sink log, line_sink server_output,
+                                     supervisor_events events)
+    : log_(std::move(log)), server_output_(std::move(server_output)), events_(std::move(events)),
+      secret_(random_token()) {}
 
 std::string server_supervisor::where() const {
     return "Port " + std::to_string(port_) + " on 127.0.0.1";
@@ -50,6 +52,7 @@ void server_supervisor::launch() {
         arguments_for(port_),
         {{launch_secret_variable, secret_}},
         [this](std::uint32_t pid, int wait_status) { on_end(pid, wait_status); },
+        server_output_,
     };
     try {
         start_server(launch, slot_, system_io(port_, secret_, log_, probe_timer_, request_),

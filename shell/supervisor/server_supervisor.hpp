@@ -24,8 +24,9 @@ struct supervisor_events {
 
 class server_supervisor {
 public:
+    // The shell's own records go to `log`, each line the server writes to `server_output`.
     // Throws std::runtime_error when no secret can be made.
-    server_supervisor(log_sink log, supervisor_events events);
+    server_supervisor(log_sink log, line_sink server_output, supervisor_events events);
     server_supervisor(const server_supervisor&) = delete;
     server_supervisor& operator=(const server_supervisor&) = delete;
     ~server_supervisor() { stop(); }
@@ -42,6 +43,7 @@ private:
     std::string where() const;
 
     log_sink log_;
+    line_sink server_output_;
     supervisor_events events_;
     const std::string secret_;
     unsigned short port_ = 0;

@@ -36,8 +36,8 @@ void start_server(const server_launch& launch, server_process& slot, const super
     // existing log files (and people searching them) already know. Keep them as they are.
     io.log("Starting Python server from: " + quoted_path(program.string()));
     try {
-        child_process child =
-            child_process::start(program, launch.arguments, page_folder, launch.environment);
+        child_process child = child_process::start(program, launch.arguments, page_folder,
+                                                   launch.environment, launch.output);
         io.log("Python server started with PID: " + std::to_string(child.pid()));
         child.on_end([pid = child.pid(), ended = launch.ended](int wait_status) {
             if (ended) {

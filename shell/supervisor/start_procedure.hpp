@@ -3,6 +3,7 @@
 #pragma once
 
 #include "supervisor/main_loop_timer.hpp"
+#include "supervisor/pipe_lines.hpp"
 #include "supervisor/readiness_probe.hpp"
 #include "supervisor/ready_request.hpp"
 #include "supervisor/server_process.hpp"
@@ -41,6 +42,7 @@ struct server_launch {
     std::map<std::string, std::string> environment; // added to the shell's own
     // Runs on the main loop when the child ends, unless its handle was released before.
     std::function<void(std::uint32_t pid, int wait_status)> ended;
+    line_sink output; // each line of the child's standard output and error, on the main loop
 };
 
 struct server_start {

@@ -1,4 +1,4 @@
-// The window's menu bar: File, Edit, View and Window, built from a table of items.
+// The window's menu bar: File, Edit, View, Window and Help, built from a table of items.
 #pragma once
 
 #include <functional>

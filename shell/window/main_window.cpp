@@ -94,6 +94,7 @@ std::vector<menu> main_window::menus() {
         {"_Window",
          {{"_Minimize", "<Control>m", [this] { gtk_window_iconify(GTK_WINDOW(window_)); }},
           {"Ma_ximize", "", [this] { gtk_window_maximize(GTK_WINDOW(window_)); }}}},
+        {"_Help", {{"Open _Log Folder", "", [this] { hooks_.open_log_folder(); }}}},
     };
 }
 

@@ -17,8 +17,9 @@
 namespace quillora::shell {
 
 struct window_hooks {
-    std::function<void()> destroyed; // the window has been destroyed, by any means
-    std::function<void()> quit;      // Quit was chosen from the menu
+    std::function<void()> destroyed;       // the window has been destroyed, by any means
+    std::function<void()> quit;            // Quit was chosen from the menu
+    std::function<void()> open_log_folder; // Help → Open Log Folder was chosen
 };
 
 class main_window {

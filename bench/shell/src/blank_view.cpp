@@ -18,7 +18,7 @@ void open_window(GtkApplication* application, gpointer) {
     // The default size and place, as at a first start (each run has a HOME of its own).
     const auto quit = [application] { g_application_quit(G_APPLICATION(application)); };
     window = std::make_unique<quillora::shell::main_window>(
-        application, quillora::shell::window_hooks{quit, quit}, std::nullopt,
+        application, quillora::shell::window_hooks{quit, quit, [] {}}, std::nullopt,
         quillora::shell::window_memory{std::nullopt,
                                        std::filesystem::path(g_get_user_state_dir()) /
                                            "blank_view-window-state.ini",

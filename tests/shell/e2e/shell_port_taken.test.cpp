@@ -86,6 +86,10 @@ TEST(ShellPortTaken, AProgramOnTheIpv6LoopbackAloneIsFoundToo) {
     EXPECT_EQ(shell.log().find("Server ready after"), std::string::npos) << shell.log();
     EXPECT_EQ(other_program.request_lines(), std::vector<std::string>{})
         << "the window asked the other program for its page";
+    // The server's own reason, read from its standard error beside its exit status.
+    EXPECT_TRUE(shell.wait_for_log("[server][INFO] quillora-server: ")) << shell.log();
+    EXPECT_NE(shell.log().find("is already in use by another program"), std::string::npos)
+        << shell.log();
     ASSERT_TRUE(request_close(shell.pid()));
     ASSERT_TRUE(shell.wait_for_exit());
 }

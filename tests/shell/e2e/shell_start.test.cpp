@@ -5,12 +5,25 @@
 
 #include <gtest/gtest.h>
 #include <regex>
+#include <sstream>
 #include <sys/wait.h>
 
 namespace quillora::shell::testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The log's lines from the shell itself, without those of the data server's output.
+std::string shell_records(const std::string& log) {
+    std::istringstream lines(log);
+    std::string own;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("][server][") == std::string::npos) {
+            own += line + '\n';
+        }
+    }
+    return own;
+}
 
 std::string cmdline_of(pid_t pid) {
     std::string text = read_text("/proc/" + std::to_string(pid) + "/cmdline");
@@ -37,7 +50,8 @@ TEST(ShellStart, ShowsThePageServedByTheServerItStarted) {
         R"("\n\[\d{4}-\d\d-\d\d\]\[\d\d:\d\d:\d\d\]\[app_lib\]\[INFO\] Python server started with PID: )" +
         std::to_string(*server) +
         R"(\n\[\d{4}-\d\d-\d\d\]\[\d\d:\d\d:\d\d\]\[app_lib\]\[INFO\] Server ready after \d+00ms\n)");
-    EXPECT_TRUE(std::regex_search(shell.log(), three_records)) << shell.log();
+    // The server's own lines may come between them.
+    EXPECT_TRUE(std::regex_search(shell_records(shell.log()), three_records)) << shell.log();
     EXPECT_NE(shell.output().find("Python server started with PID: " + std::to_string(*server)),
               std::string::npos);
 

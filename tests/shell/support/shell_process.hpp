@@ -51,6 +51,8 @@ public:
     void use_session_bus(const std::string& address);
 
     pid_t pid() const { return pid_; }
+    // The temporary HOME; the XDG folders lie under it.
+    const std::filesystem::path& home() const { return home_; }
     const std::filesystem::path& resources() const { return resources_; }
     std::filesystem::path page_folder() const { return resources_ / "frontend"; }
     std::filesystem::path data_dir() const { return resources_ / "quillora_data"; }

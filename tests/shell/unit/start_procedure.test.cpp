@@ -1,9 +1,10 @@
 // The start procedure with a stand-in server program: the three records, the child's working
-// folder, arguments and streams, the fatal failures, and the slot's stop.
+// folder, arguments and output lines, the fatal failures, and the slot's stop.
 #include "supervisor/start_procedure.hpp"
 
 #include "test_files.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -33,6 +34,7 @@ protected:
     const fs::path page = resources / "frontend";
     const fs::path program = page / "quillora-server";
     std::vector<std::string> records;
+    std::vector<std::string> output; // the child's lines, in the order they were read
     int attempts = 0;
 
     void write_program(const std::string& script) {
@@ -55,8 +57,11 @@ protected:
     server_start start(const std::vector<std::string>& arguments, server_process& slot,
                        int ready_at) {
         std::optional<server_start> answer;
-        start_server({arguments, {{"QUILLORA_LAUNCH_SECRET", "s3cret"}}, nullptr}, slot,
-                     io(ready_at), [&answer](const server_start& start) { answer = start; });
+        start_server({arguments,
+                      {{"QUILLORA_LAUNCH_SECRET", "s3cret"}},
+                      nullptr,
+                      [this](const std::string& line) { output.push_back(line); }},
+                     slot, io(ready_at), [&answer](const server_start& start) { answer = start; });
         EXPECT_TRUE(answer) << "the probe never ended";
         return answer.value_or(server_start{});
     }
@@ -67,6 +72,7 @@ TEST_F(start_procedure, StartsTheServerInThePageFolderAndWaitsForIt) {
                   "streams=$(readlink /proc/$$/fd/1 /proc/$$/fd/2)\n"
                   "echo \"$streams\" > streams.tmp\n"
                   "mv started.tmp started; mv streams.tmp streams\n"
+                  "echo 'said on standard output'; echo 'said on standard error' >&2\n"
                   "exec sleep 30\n");
     server_process slot;
     const server_start answer = start({"--port", "9123"}, slot, 3);
@@ -75,7 +81,16 @@ TEST_F(start_procedure, StartsTheServerInThePageFolderAndWaitsForIt) {
     EXPECT_EQ(answer.program, program);
     // The secret goes through the environment, never the command line.
     EXPECT_EQ(wait_for(page / "started"), program.string() + "|--port 9123|s3cret\n");
-    EXPECT_EQ(wait_for(page / "streams"), "/dev/null\n/dev/null\n");
+    const std::string streams = wait_for(page / "streams");
+    EXPECT_TRUE(streams.starts_with("pipe:") && streams.find("\npipe:") != std::string::npos)
+        << streams;
+    // The lines arrive on the main loop, in either order across the two streams.
+    while (output.size() < 2) {
+        g_main_context_iteration(nullptr, TRUE);
+    }
+    std::sort(output.begin(), output.end());
+    EXPECT_EQ(output,
+              (std::vector<std::string>{"said on standard error", "said on standard output"}));
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0],
               "Starting Python server from: \"" +
