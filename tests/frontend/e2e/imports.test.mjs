@@ -122,6 +122,18 @@ const FORMATS = [
     row: { title: 'Piranesi', summary_path: 'logs/books/piranesi.md', id: '2' },
     log: ['logs/books/piranesi.md', BACKUP_LOG],
   },
+  {
+    file: REVIEW_FILE,
+    title: 'Goodreads review.json: review.json',
+    counts: ['3 books will be added', '3 rows of the file skipped'],
+    notice: '2 reviews not marked read left out',
+    firstSample: ['Piranesi', '', '', '★ 5/5', 'Mar 2, 2024', 'Read'],
+    toast: 'Imported 3 books; 3 rows skipped',
+    table: 'books.csv',
+    titles: ['The Salt Orchard', 'Piranesi', 'Middlemarch', 'Blood Meridian'],
+    row: { title: 'Piranesi', recommended_by: 'Goodreads', my_rating: '5', date_finished: '2024-03-02' },
+    log: ['logs/books/piranesi.md', 'Dreamlike.'],
+  },
 ];
 
 const firstLines = (texts) => texts.map((text) => text.split('\n')[0]);

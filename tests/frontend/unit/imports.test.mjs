@@ -78,6 +78,41 @@ describe('Goodreads library export', async () => {
   });
 });
 
+describe('Goodreads review.json', async () => {
+  const parsed = await read('review.json', readFileSync(new URL('../review.json', FIXTURES), 'utf8'));
+
+  test('the reviews marked read become finished books, their texts the notes', () => {
+    assert.equal(parsed.format, 'goodreads-reviews');
+    assert.deepEqual(parsed.kinds, ['book']);
+    assert.deepEqual(summary(parsed.books), [
+      ['Piranesi', '', null, 5, '2024-03-02', ''],
+      ['piranesi', '', null, null, '2024-04-10', ''],
+      ['Middlemarch', '', null, null, '', ''],
+      ['Blood Meridian', '', null, 4, '2022-08-20', ''],
+    ]);
+    assert.deepEqual(
+      parsed.books.map(({ notes, source }) => [source, notes]),
+      [[1, 'Dreamlike.'], [3, ''], [4, ''], [8, '']],
+    );
+    assert.ok(parsed.books.every(({ entry }) => entry.recommended_by === 'Goodreads'));
+  });
+
+  test('reviews without a title are skipped, those not marked read left out and counted', () => {
+    assert.deepEqual(parsed.skipped, [
+      { row: 5, reason: 'the row has no title' },
+      { row: 6, reason: 'the row has no title' },
+    ]);
+    assert.deepEqual(parsed.notices, ['2 reviews not marked read left out']);
+  });
+
+  test('line breaks written as <br/> in a review', async () => {
+    const text = JSON.stringify([{ book: 'Stoner', read_status: 'read', rating: 9, review: 'x' }, { book: 'Emma', read_status: 'read', review: 'One.<br/>Two.' }]);
+    const { books, skipped } = await read('review.json', text);
+    assert.deepEqual(books.map(({ notes }) => notes), ['One.\nTwo.']);
+    assert.deepEqual(skipped, [{ row: 1, reason: 'rating "9" is not a whole number from 1 to 5' }]);
+  });
+});
+
 describe('StoryGraph export', async () => {
   const parsed = await read('storygraph_export.csv', fixture('storygraph_export.csv'));
 
@@ -285,7 +320,7 @@ describe('files that are refused', () => {
       'a CSV of no service known',
       'notes.csv',
       'name,score\nx,1\n',
-      /"notes\.csv" is not an export Quillora can import: expected a Goodreads library export, a StoryGraph export, a Letterboxd export .* an IMDb ratings export, or a Quillora backup/,
+      /"notes\.csv" is not an export Quillora can import: expected a Goodreads library export or review\.json, a StoryGraph export, a Letterboxd export .* an IMDb ratings export, or a Quillora backup/,
     ],
     [
       'missing columns, named',
@@ -297,6 +332,9 @@ describe('files that are refused', () => {
     ['a quote never closed', 'g.csv', `${oneBook}2,"B,X,5,read\n`, /"g\.csv" is not readable CSV: Quoted field unterminated in row 3/],
     ['JSON that is not a backup', 'b.json', '{"books": []}', /"b\.json" is not a Quillora backup: expected an object with the lists "books" and "movies"/],
     ['broken JSON', 'b.json', '{"books": [', /"b\.json" is not a Quillora backup: it is not JSON/],
+    ['a list that holds no reviews', 'r.json', '[1, 2]', /"r\.json" is not a Goodreads review\.json: expected a list of reviews$/],
+    ['a broken list', 'r.json', '[{"book": ', /"r\.json" is not a Goodreads review\.json: it is not JSON/],
+    ['reviews none of them read', 'r.json', '[{"book": "A", "read_status": "to-read"}]', /is a Goodreads review\.json that holds no entries$/],
     ['a zip with a path out of its folder', 'x.zip', zipOf({ 'diary.csv': 'x', '../diary.csv': 'x' }), /"x\.zip" holds "\.\.\/diary\.csv", a path that leaves the zip's folder/],
     ['a zip with an absolute path', 'x.zip', zipOf({ '/etc/diary.csv': 'x' }), /holds "\/etc\/diary\.csv", a path that leaves/],
     ['a zip with a Windows path out of its folder', 'x.zip', zipOf({ 'logs\\..\\..\\x.md': 'x' }), /a path that leaves the zip's folder/],

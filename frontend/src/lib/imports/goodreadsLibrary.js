@@ -17,7 +17,7 @@ const SHELVES = {
 const PRIVATE_NOTES_LABEL = 'Private notes:';
 
 // Goodreads writes a review's line breaks as <br/>.
-function reviewText(html) {
+export function reviewText(html) {
   return cellText(html).replace(/<br\s*\/?>/gi, '\n');
 }
 

@@ -55,7 +55,7 @@ function backupCandidates(rowsByKind, logs, where) {
   return read;
 }
 
-const isPlainObject = (value) => typeof value === 'object' && value !== null && !Array.isArray(value);
+export const isPlainObject = (value) => typeof value === 'object' && value !== null && !Array.isArray(value);
 
 // The backup document's text.
 export function backupFromJson(text, fileName) {

@@ -5,6 +5,7 @@ import { readCsvTable, readZippedCsvRows, requireColumns } from './csvTable.js';
 import { csvCandidates } from './csvCandidates.js';
 import { readFileText } from './fileText.js';
 import { GOODREADS_LIBRARY } from './goodreadsLibrary.js';
+import { GOODREADS_REVIEWS, goodreadsReviews } from './goodreadsReviews.js';
 import { IMDB_RATINGS } from './imdbRatings.js';
 import { IMPORT_LIMIT_BYTES, IMPORT_LIMIT_TEXT } from './importLimit.js';
 import { LETTERBOXD_EXPORT, LETTERBOXD_FILES, letterboxdCandidates, letterboxdFileOf } from './letterboxdExport.js';
@@ -17,7 +18,7 @@ import { readZipFiles } from './zipFiles.js';
 const CSV_FORMATS = [GOODREADS_LIBRARY, STORYGRAPH, LETTERBOXD_EXPORT, LETTERBOXD_IMPORT_FORMAT, IMDB_RATINGS];
 
 const EXPECTED =
-  'a Goodreads library export, a StoryGraph export, a Letterboxd export (.zip or its CSV files), ' +
+  'a Goodreads library export or review.json, a StoryGraph export, a Letterboxd export (.zip or its CSV files), ' +
   'an IMDb ratings export, or a Quillora backup (.json or journal .zip)';
 
 const ZIP_SIGNATURE = [0x50, 0x4b, 0x03, 0x04];
@@ -82,7 +83,9 @@ function readTextImport(fileName, bytes) {
   const notices = [];
   const text = readFileText(bytes, fileName, notices);
   if (text.trim() === '') throw new Error(`"${fileName}" is empty`);
-  if (/^\s*[{[]/.test(text)) {
+  // A backup is one JSON object; Goodreads' review.json is a list.
+  if (/^\s*\[/.test(text)) return singleKind(GOODREADS_REVIEWS, withNotices(goodreadsReviews(text, fileName), notices));
+  if (/^\s*\{/.test(text)) {
     const read = backupFromJson(text, fileName);
     return result(QUILLORA_BACKUP, withNotices(read, notices));
   }
