@@ -1,6 +1,6 @@
-// Measures the Goodreads import end to end in headless Chromium against the real server: a
-// review.json of 5,000 read reviews, without metadata, from the file's choice to the toast
-// "Imported 5000 books", the whole list stored in books.csv by then.
+// Measures the import of Goodreads' review.json end to end in headless Chromium against the real
+// server: 5,000 read reviews through the import's box, from the file's choice through its
+// preview and "Append" to the toast "Imported 5000 books", the whole list stored by then.
 // Usage: QUILLORA_PAGE_DIR=DIR QUILLORA_SERVER=PATH node bench/frontend/import_goodreads.mjs [--runs N] [--reviews N]
 import { mkdtempSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { availableParallelism, cpus, loadavg, tmpdir } from 'node:os';
@@ -20,7 +20,7 @@ function writeReviewFile(folder, count) {
     rating: (index % 5) + 1,
     read_status: 'read',
     updated_at: `2024-0${(index % 9) + 1}-1${index % 10} 10:00:00 UTC`,
-    review: 'A review text that the import ignores, as long as many real ones.',
+    review: 'A review text, which becomes the notes of its log, as long as many real ones.',
   }));
   const path = join(folder, 'review.json');
   writeFileSync(path, JSON.stringify(reviews));
@@ -40,6 +40,8 @@ function recordImport(expected) {
 
 async function measure(browser, server, file, count) {
   server.writeData('books.csv', STORED_BOOKS);
+  // The logs of the last run's reviews go too, so each run writes its logs under the same names.
+  rmSync(join(server.dataDir, 'logs'), { recursive: true, force: true });
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
   try {
     await context.addInitScript(recordImport, `Imported ${count} books`);
@@ -49,6 +51,7 @@ async function measure(browser, server, file, count) {
     await page.locator('.file-upload').waitFor();
     const started = performance.now();
     await page.setInputFiles('input[type=file]', file);
+    await page.locator('button:text-is("Append")').click();
     await page.waitForFunction(() => window.__doneAt !== undefined, null, { timeout: 60000 });
     const wall = performance.now() - started;
     const inPage = await page.evaluate(() => window.__doneAt - window.__chosenAt);
@@ -85,13 +88,13 @@ async function main() {
 
   const inPage = summary(results.map((result) => result.inPage));
   const wall = summary(results.map((result) => result.wall));
-  console.log(`# Goodreads import of ${count} reviews without metadata (${runs} runs)`);
+  console.log(`# Goodreads review.json import of ${count} reviews (${runs} runs)`);
   console.log(`machine: ${cpus()[0].model}, ${availableParallelism()} cores, load ${loadavg()[0].toFixed(2)}`);
   console.log(`review.json: ${fileKib.toFixed(0)} KiB`);
   console.log('');
   console.log('| Span | median | min | max |');
   console.log('|---|---|---|---|');
-  console.log(`| file chosen to toast, in the page | ${ms(inPage.median)} | ${ms(inPage.min)} | ${ms(inPage.max)} |`);
+  console.log(`| file chosen to toast (preview and Append included), in the page | ${ms(inPage.median)} | ${ms(inPage.min)} | ${ms(inPage.max)} |`);
   console.log(
     `| file handed to the browser to toast seen by the driver | ${ms(wall.median)} | ${ms(wall.min)} | ${ms(wall.max)} |`,
   );

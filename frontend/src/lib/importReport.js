@@ -2,8 +2,12 @@
 // before a Replace, and the toast once the journal has stored it. `plan` is planImport's
 // answer; `kinds` those the file holds ('book', 'movie'), as readImportFile names them.
 import { countText } from './countText.js';
-import { were } from './importSummary.js';
 import { snapshotTime } from './snapshotNames.js';
+
+// "1 was", "3 were".
+function were(count) {
+  return count === 1 ? '1 was' : `${count} were`;
+}
 
 function total(plan, field, kinds) {
   return kinds.reduce((sum, kind) => sum + plan.counts[kind][field], 0);

@@ -2,7 +2,7 @@
 // nothing either side holds is lost, and an entry changed on both sides becomes a choice
 // between the two, the newer side picked until the user picks another.
 import { isCopyNewer } from './conflictCopies.js';
-import { firstFreeId } from './goodreads.js';
+import { firstFreeId } from './entryIds.js';
 
 // A cell as text, so that a rating read as 4 and one written "4" compare equal, and a column one
 // side lacks counts as an empty cell.

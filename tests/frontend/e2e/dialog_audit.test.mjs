@@ -7,7 +7,8 @@ import { keepScreenshot } from '../support/browser.mjs';
 import { field } from '../support/entry_dialog.mjs';
 import { withGeminiJournal } from '../support/journal.mjs';
 import { transitionsDone } from '../support/keyboard.mjs';
-import { chooseReviewFile, openSettings } from '../support/settings_page.mjs';
+import { importFile } from '../support/service_import.mjs';
+import { openSettings } from '../support/settings_page.mjs';
 
 const BOOKS = 'Emma,Jane Austen,1815,4,2024-03-01,Ann,b1,,\r\n';
 const SIZES = [
@@ -79,9 +80,8 @@ for (const size of SIZES) {
         'import-replace-question',
         size,
         async () => {
-          await page.click('.radio-option:has-text("Replace")');
           const review = [{ book: 'Emma', rating: 0, read_status: 'read', updated_at: '2024-05-01 10:00:00 UTC' }];
-          await chooseReviewFile(page, JSON.stringify(review));
+          await importFile(page, { name: 'review.json', mimeType: 'application/json', buffer: Buffer.from(JSON.stringify(review)) }, 'Replace');
         },
         () => page.locator('.modal').locator('text=Cancel').click(),
       );

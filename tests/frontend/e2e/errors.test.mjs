@@ -6,7 +6,7 @@ import { describe, test } from 'node:test';
 import { keepScreenshot, openPage, sharedBrowser } from '../support/browser.mjs';
 import { withJournal } from '../support/journal.mjs';
 import { startJournalServer } from '../support/journal_server.mjs';
-import { chooseReviewFile } from '../support/settings_page.mjs';
+import { importFile } from '../support/service_import.mjs';
 
 // The relay must find no key anywhere, also not in the environment the server inherits.
 delete process.env.GEMINI_API_KEY;
@@ -137,7 +137,7 @@ test('a long error toast stays inside a 900 × 600 window, shortened, its whole 
         : route.continue(),
     );
     await page.click('.nav-item:has-text("Settings")');
-    await chooseReviewFile(page, '[{"book": "Stoner", "read_status": "read"}]');
+    await importFile(page, { name: 'review.json', mimeType: 'application/json', buffer: Buffer.from('[{"book": "Stoner", "read_status": "read"}]') });
     const toast = page.locator('.toast.error');
     await toast.waitFor();
     const message = toast.locator('.toast-message');
@@ -150,10 +150,10 @@ test('a long error toast stays inside a 900 × 600 window, shortened, its whole 
       await message.evaluate((node) => node.scrollWidth <= node.clientWidth),
       'no line runs past the toast',
     );
-    assert.equal(await message.getAttribute('title'), `Import failed: ${reason}`);
+    assert.ok((await message.getAttribute('title')).startsWith(`Import failed: Storing the books failed: ${reason}. Restore snapshot `));
     const shown = await message.textContent();
     assert.ok(shown.length < reason.length, 'the text on screen is shortened');
-    assert.ok(shown.startsWith('Import failed: cannot write /home/ada/') && shown.endsWith('…'), shown);
+    assert.ok(shown.startsWith('Import failed: Storing the books failed: cannot write /home/ada/') && shown.endsWith('…'), shown);
     await page.evaluate(() => document.fonts.ready);
     await keepScreenshot(page, 'toast-long-error');
   });

@@ -192,6 +192,32 @@ for (const format of FORMATS) {
   });
 }
 
+// Where a user drops the file Goodreads' "Export Library" gives them: the first box Settings
+// shows for imports.
+test('a Goodreads library export dropped on the first import box is previewed and stored', async () => {
+  await withJournal(STORED, async ({ server, page }) => {
+    await openSettings(page);
+    const text = readFileSync(fixture('goodreads_library_export.csv'), 'utf8');
+    await page
+      .locator('.file-upload')
+      .first()
+      .evaluate((box, csv) => {
+        const files = new DataTransfer();
+        files.items.add(new File([csv], 'goodreads_library_export.csv', { type: 'text/csv' }));
+        box.dispatchEvent(new DragEvent('drop', { dataTransfer: files, bubbles: true, cancelable: true }));
+      }, text);
+    const outcome = page.locator('.import-preview-title, .toast-message:has-text("Import failed")').first();
+    await outcome.waitFor();
+    assert.equal(await outcome.textContent(), FORMATS[0].title);
+    await importSection(page).locator('button:text-is("Append")').click();
+    await toastMatching(page, `^${FORMATS[0].toast}\\. `);
+    assert.deepEqual(
+      tableRows(server, 'books.csv').map((row) => row.title),
+      FORMATS[0].titles,
+    );
+  });
+});
+
 test('Replace asks, naming what goes; Cancel stores nothing; the other kind stays', async () => {
   await withJournal(STORED, async ({ server, page }) => {
     await openSettings(page);
@@ -233,7 +259,10 @@ test('a file of another kind shows why and stores nothing; a refused table stops
     const csv = (name, text) => ({ name, mimeType: 'text/csv', buffer: Buffer.from(text) });
     const refusals = [
       [csv('notes.csv', 'Name,Colour\nAda,green\n'), /^"notes\.csv" is not an export Quillora can import: expected /],
-      [REVIEW_FILE, /^"review\.json" is not a Quillora backup: expected an object/],
+      [
+        { name: 'list.json', mimeType: 'application/json', buffer: Buffer.from('[1, 2]') },
+        /^"list\.json" is not a Goodreads review\.json: expected a list of reviews$/,
+      ],
       [csv('empty.csv', ''), /^"empty\.csv" is empty$/],
     ];
     for (const [file, message] of refusals) {

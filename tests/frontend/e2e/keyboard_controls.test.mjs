@@ -1,14 +1,14 @@
 // Every control by keyboard alone, once the page has loaded: the shelf tabs, entries opened from
-// the grid and the table, the table's order, the rating's stars, the provider, the import's check
-// boxes and file box, and the calendar's days; each with a visible focus ring and a name a screen reader reads, and an
-// axe-core audit of each page.
+// the grid and the table, the table's order, the rating's stars, the provider, the import's file
+// box, a check box, and the calendar's days; each with a visible focus ring and a name a screen
+// reader reads, and an axe-core audit of each page.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { expectNoSeriousViolations } from '../support/axe.mjs';
 import { keepScreenshot } from '../support/browser.mjs';
 import { GEMINI_SETTINGS, withJournal } from '../support/journal.mjs';
 import { isFocused, outlineOf, tabTo, transitionsDone } from '../support/keyboard.mjs';
-import { toastShown } from '../support/settings_page.mjs';
+import { SNAPSHOT_TIME, toastMatching } from '../support/service_import.mjs';
 import { recordSettingsSends } from '../support/settings_sends.mjs';
 
 const RING = 'solid rgb(158, 107, 122)';
@@ -119,7 +119,7 @@ test('the rating is a radio group: the arrow keys choose half stars, the choice 
   });
 });
 
-test('settings: the provider by arrow keys, the check boxes by Space, and the file box by Enter or a drop', async () => {
+test('settings: the provider by arrow keys, the import\'s file box by Enter or a drop, a check box by Space', async () => {
   await withJournal({ books: BOOKS, settings: GEMINI_SETTINGS }, async ({ server, page }) => {
     await goTo(page, 'Settings');
     const sends = recordSettingsSends(page);
@@ -134,7 +134,7 @@ test('settings: the provider by arrow keys, the check boxes by Space, and the fi
     // Waited for ahead: playwright turns on its catching of the chooser without waiting, and
     // Enter opens the chooser at once.
     const chooserOpened = page.waitForEvent('filechooser');
-    const fileBox = page.getByRole('button', { name: 'Click to upload review.json' });
+    const fileBox = page.getByRole('button', { name: 'Choose or drop an export (.csv, .zip or .json)' });
     await tabTo(page, fileBox);
     assert.equal(await outlineOf(fileBox), RING);
     await page.keyboard.press('Enter');
@@ -142,32 +142,31 @@ test('settings: the provider by arrow keys, the check boxes by Space, and the fi
     const review = (...books) =>
       JSON.stringify(books.map((book) => ({ book, rating: 0, read_status: 'read', updated_at: '2024-05-01' })));
     await chooser.setFiles({ name: 'review.json', mimeType: 'application/json', buffer: Buffer.from(review('Stoner')) });
-    await toastShown(page, 'Imported 1 book');
+    const append = page.getByRole('button', { name: 'Append' });
+    await tabTo(page, append);
+    await page.keyboard.press('Enter');
+    await toastMatching(page, `^Imported 1 book\\. Restore snapshot ${SNAPSHOT_TIME} to undo\\.$`);
 
-    const fillMeta = page.getByRole('checkbox', { name: 'Fill metadata & covers from Open Library' });
-    const removeDups = page.getByRole('checkbox', { name: 'Remove duplicates by title' });
-    await tabTo(page, fillMeta);
-    assert.equal(await outlineOf(page.locator('.checkbox').first()), RING);
+    const includeSettings = page.getByRole('checkbox', { name: 'Include settings (holds your API keys)' });
+    await tabTo(page, includeSettings, 30);
+    const drawnBox = page.locator('.export-zip .checkbox');
+    assert.equal(await outlineOf(drawnBox), RING);
     await keepScreenshot(page, 'keyboard-checkbox-focus');
     await page.keyboard.press('Space');
-    await page.keyboard.press('Tab');
+    assert.ok(await includeSettings.isChecked());
+    assert.equal(await drawnBox.getAttribute('class'), 'checkbox checked');
     await page.keyboard.press('Space');
-    assert.deepEqual([await fillMeta.isChecked(), await removeDups.isChecked()], [true, false]);
-    const importBoxes = page.locator('.import-options .checkbox');
-    assert.deepEqual(await importBoxes.evaluateAll((boxes) => boxes.map((box) => box.className)), [
-      'checkbox checked',
-      'checkbox',
-    ]);
-    await page.keyboard.press('Space');
+    assert.equal(await includeSettings.isChecked(), false);
     await audit(page);
 
-    // A file dropped on the box is imported as a chosen one.
+    // A file dropped on the box is read as a chosen one.
     await fileBox.evaluate((box, text) => {
       const files = new DataTransfer();
       files.items.add(new File([text], 'review.json', { type: 'application/json' }));
       box.dispatchEvent(new DragEvent('drop', { dataTransfer: files, bubbles: true, cancelable: true }));
     }, review('Middlemarch', 'Persuasion'));
-    await toastShown(page, 'Imported 2 books');
+    await append.click();
+    await toastMatching(page, `^Imported 2 books\\. Restore snapshot ${SNAPSHOT_TIME} to undo\\.$`);
     assert.match(server.readData('books.csv'), /^Middlemarch,/m);
   });
 });

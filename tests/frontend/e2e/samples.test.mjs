@@ -8,7 +8,7 @@ import { keepScreenshot } from '../support/browser.mjs';
 import { reactionsWritten } from '../support/collection_page.mjs';
 import { withGeminiJournal } from '../support/journal.mjs';
 import { BOOK_HEADER, MOVIE_HEADER } from '../support/journal_server.mjs';
-import { chooseReviewFile } from '../support/settings_page.mjs';
+import { importFile, SNAPSHOT_TIME, toastMatching } from '../support/service_import.mjs';
 
 const SAMPLE_TITLES = [...SAMPLE_BOOKS, ...SAMPLE_MOVIES].map((entry) => entry.title);
 const NO_HISTORY = "User's books:\nNone\n\nUser's movies:\nNone\n";
@@ -71,8 +71,8 @@ test('a backup and an append import over the samples store none of them', async 
       { book: 'Pale Fire', rating: 4, read_status: 'read', updated_at: '2024-05-01 10:00:00 UTC' },
       { book: 'Stoner', rating: 5, read_status: 'read', updated_at: '2024-06-01 10:00:00 UTC' },
     ];
-    await chooseReviewFile(page, JSON.stringify(reviews));
-    await page.locator('.toast-message:text-is("Imported 2 books")').waitFor();
+    await importFile(page, { name: 'review.json', mimeType: 'application/json', buffer: Buffer.from(JSON.stringify(reviews)) });
+    await toastMatching(page, `^Imported 2 books\\. Restore snapshot ${SNAPSHOT_TIME} to undo\\.$`);
     assert.equal(
       server.readData('books.csv'),
       `${BOOK_HEADER}Pale Fire,,,4,2024-05-01,Goodreads,1,\r\nStoner,,,5,2024-06-01,Goodreads,2,\r\n`,

@@ -1,5 +1,5 @@
-// The Settings page against the real server: provider and keys, the Goodreads import stored
-// in one request, the backup download and a change of data folder.
+// The Settings page against the real server: provider and keys, the backup download and a
+// change of data folder.
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -7,15 +7,12 @@ import { test } from 'node:test';
 import { keepScreenshot } from '../support/browser.mjs';
 import { withJournal } from '../support/journal.mjs';
 import { BOOK_HEADER } from '../support/journal_server.mjs';
-import { recordPosts } from '../support/posts.mjs';
-import { chooseReviewFile, openSettings, toastShown } from '../support/settings_page.mjs';
+import { openSettings, toastShown } from '../support/settings_page.mjs';
 import { recordSettingsSends } from '../support/settings_sends.mjs';
 
-const REVIEW_FILE = new URL('../fixtures/review.json', import.meta.url).pathname;
 const BOOK_ROWS =
   'Dune,Frank Herbert,1965,5,2024-01-02,Friend,1,logs/books/dune.md\r\n' +
   'Blood Meridian,Cormac McCarthy,1985,4,2023-05-06,,2,\r\n';
-const STORED_BOOKS = BOOK_HEADER + BOOK_ROWS;
 // Two books, one film and one log.
 const JOURNAL = {
   books: BOOK_ROWS,
@@ -31,11 +28,6 @@ async function withSettings(run) {
   });
 }
 
-function storedTitles(server) {
-  const rows = server.readData('books.csv').split('\r\n').slice(1, -1);
-  return rows.map((row) => row.split(',')[0]);
-}
-
 // The backup the page offers, parsed.
 async function downloadBackup(page) {
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('text=📤 Export Backup')]);
@@ -49,7 +41,6 @@ test('the sections, provider radios and masked keys bound to the settings file',
     assert.deepEqual(await page.locator('.settings-title').allTextContents(), [
       '🤖 AI Provider',
       '🔑 Other API Keys',
-      '📥 Import Goodreads',
       '📦 Import from another service',
       '📁 Data Directory',
       '🕰️ Snapshots',
@@ -75,123 +66,6 @@ test('the sections, provider radios and masked keys bound to the settings file',
     assert.match(settings, /^AI_PROVIDER=anthropic$/m);
     assert.match(settings, /^ANTHROPIC_API_KEY=sk-ant-test$/m);
     assert.match(settings, /^TMDB_API_KEY=tmdb-test$/m);
-  });
-});
-
-test('an append import is stored in one request and survives a reload', async () => {
-  await withSettings(async ({ server, page }) => {
-    const posts = recordPosts(page, '/api/books');
-    await page.setInputFiles('input[type=file]', REVIEW_FILE);
-    await toastShown(page, 'Imported 3 books; 1 was already in your journal; 2 were repeated in the file');
-    assert.equal(posts.length, 1);
-    assert.equal(posts[0].action, 'import');
-    // Duplicates by title are dropped: the second Piranesi, the second empty title, and Blood
-    // Meridian, already stored.
-    const expected = ['Dune', 'Blood Meridian', 'Piranesi', 'Middlemarch', ''];
-    assert.deepEqual(storedTitles(server), expected);
-    assert.match(server.readData('books.csv'), /\r\nPiranesi,,,5,2024-03-02,Goodreads,3,\r\n/);
-    assert.equal(await page.inputValue('input[type=file]'), '', 'the same file can be chosen again');
-
-    await page.reload();
-    await openSettings(page);
-    const { backup } = await downloadBackup(page);
-    assert.deepEqual(
-      backup.books.map((book) => [book.id, book.title]),
-      [
-        ['1', 'Dune'],
-        ['2', 'Blood Meridian'],
-        ['3', 'Piranesi'],
-        ['5', 'Middlemarch'],
-        ['6', ''],
-      ],
-    );
-  });
-});
-
-test('a replace import asks first, naming how many stored books go', async () => {
-  await withSettings(async ({ server, page }) => {
-    await page.click('.radio-option:has-text("Replace")');
-    await page.setInputFiles('input[type=file]', REVIEW_FILE);
-    const dialog = page.locator('.modal');
-    await dialog.waitFor();
-    assert.match(await dialog.locator('.modal-body').textContent(), /removes 2 stored books/);
-    await keepScreenshot(page, 'settings-replace-dialog');
-    await dialog.locator('button:has-text("Cancel")').click();
-    assert.equal(await dialog.count(), 0);
-    assert.equal(server.readData('books.csv'), STORED_BOOKS);
-    assert.equal(await page.locator('.loading').count(), 0);
-
-    await page.setInputFiles('input[type=file]', REVIEW_FILE);
-    await dialog.locator('button:has-text("Replace")').click();
-    await toastShown(page, 'Replaced your books with 4 imported books; 2 were repeated in the file');
-    assert.deepEqual(storedTitles(server), ['Piranesi', 'Middlemarch', '', 'Blood Meridian']);
-    assert.match(server.readData('books.csv'), /^title,.*\r\nPiranesi,,,5,2024-03-02,Goodreads,1,\r\n/);
-  });
-});
-
-test('files without read reviews, broken files and a refused store change nothing', async () => {
-  await withSettings(async ({ server, page }) => {
-    const upload = (text) => chooseReviewFile(page, text);
-    await upload('[{"book": "Stoner", "read_status": "to-read"}]');
-    await toastShown(page, 'No read books found');
-    await upload('{"book": "Stoner"}');
-    await toastShown(page, 'Import failed: review.json does not hold a list of reviews');
-    await upload('not json');
-    await page.locator('.toast-message:text-matches("^Import failed: .+JSON")').waitFor();
-
-    await page.route('**/api/books', (route) =>
-      route.request().method() === 'POST'
-        ? route.fulfill({ status: 500, contentType: 'application/json', body: '{"error": "disk full"}' })
-        : route.continue(),
-    );
-    await upload('[{"book": "Stoner", "read_status": "read"}]');
-    await toastShown(page, 'Import failed: disk full');
-    assert.equal(server.readData('books.csv'), STORED_BOOKS);
-    const { backup } = await downloadBackup(page);
-    assert.deepEqual(
-      backup.books.map((book) => book.title),
-      ['Dune', 'Blood Meridian'],
-    );
-  });
-});
-
-test('"Fill metadata" shows the import\'s progress and fills from Open Library', async () => {
-  await withSettings(async ({ images, page }) => {
-    // Lookups are held until the test answers them, one at a time as the page sends them.
-    const held = [];
-    let arrived = () => {};
-    await page.route('https://openlibrary.org/search.json**', (route) => {
-      held.push(route);
-      arrived();
-    });
-    const nextLookup = () =>
-      held.length ? Promise.resolve(held.shift()) : new Promise((resolve) => (arrived = () => resolve(held.shift())));
-
-    await page.click('.checkbox-group:has-text("Fill metadata")');
-    await page.setInputFiles('input[type=file]', REVIEW_FILE);
-    const loading = page.locator('.loading');
-    for (let done = 0; done < 4; done += 1) {
-      const lookup = await nextLookup();
-      if (done < 2) await page.locator(`.loading:has-text("Importing ${done}/6...")`).waitFor();
-      if (done === 1) await keepScreenshot(page, 'settings-import-progress');
-      const title = new URL(lookup.request().url()).searchParams.get('title');
-      await lookup.fulfill({
-        contentType: 'application/json',
-        body: JSON.stringify({
-          docs: [{ author_name: [`Author of ${title.trim()}`], first_publish_year: 2000 + done, cover_i: 7 }],
-        }),
-      });
-    }
-    await toastShown(page, 'Imported 3 books; 1 was already in your journal; 2 were repeated in the file');
-    assert.equal(await loading.count(), 0);
-    const { backup } = await downloadBackup(page);
-    const piranesi = backup.books.find((book) => book.title === 'Piranesi');
-    assert.deepEqual(
-      [piranesi.author, piranesi.year, piranesi.cover],
-      ['Author of Piranesi', 2000, 'covers/openlibrary-7-M.png'],
-      'the cover is kept in the data folder, named by what its bytes are',
-    );
-    assert.deepEqual(images.asked, ['/b/id/7-M.jpg'], 'one download: the books share the cover');
   });
 });
 

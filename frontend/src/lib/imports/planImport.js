@@ -2,7 +2,7 @@
 // the logs to write, and the counts, reasons and first entries the preview shows.
 import { ENTRY_KINDS } from '../entryKinds.js';
 import { composeLog, logPathReserver } from '../entryLogs.js';
-import { firstFreeId } from '../goodreads.js';
+import { firstFreeId } from '../entryIds.js';
 import { EntryIndex, matchKeys } from './entryMatch.js';
 
 const LISTS = { book: 'books', movie: 'movies' };

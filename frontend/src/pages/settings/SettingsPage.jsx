@@ -1,13 +1,12 @@
 import { PageSkeleton } from '../../components/PageSkeleton.jsx';
 import { BackupSection } from './BackupSection.jsx';
 import { DataDirectorySection } from './DataDirectorySection.jsx';
-import { ImportSection } from './ImportSection.jsx';
 import { ProviderSection } from './ProviderSection.jsx';
 import { ServiceImportSection } from './ServiceImportSection.jsx';
 import { SnapshotsSection } from './SnapshotsSection.jsx';
 import { useSnapshots } from './useSnapshots.js';
 
-// Provider and keys, the imports, name and data folder, the snapshots, backup and exports.
+// Provider and keys, the import, name and data folder, the snapshots, backup and exports.
 // Each import takes a snapshot, so the list is read again after it.
 export function SettingsPage() {
   const snapshots = useSnapshots();
@@ -19,7 +18,6 @@ export function SettingsPage() {
       subtitle="Configure your Quillora experience"
     >
       <ProviderSection />
-      <ImportSection />
       <ServiceImportSection onStored={snapshots.refresh} />
       <DataDirectorySection />
       <SnapshotsSection snapshots={snapshots} />
