@@ -1,6 +1,7 @@
 #include "log/app_log.hpp"
 
 #include "log/log_format.hpp"
+#include "log/server_lines.hpp"
 #include "log/size_rule.hpp"
 #include "paths/platform_paths.hpp"
 
@@ -86,6 +87,12 @@ app_log::~app_log() {
     app_log* self = this;
     glib_records_log.compare_exchange_strong(self, nullptr);
     app_->flush();
+}
+
+void app_log::server_line(const std::string& line) {
+    if (!is_routine_request_line(line)) {
+        for_target(std::string(server_target)).info(line);
+    }
 }
 
 void app_log::capture_glib_records() {

@@ -30,8 +30,9 @@ public:
 
     void info(const std::string& message) { app_->info(message); }
     void error(const std::string& message) { app_->error(message); }
-    // A line of the data server's own output, kept as it was written.
-    void server_line(const std::string& line) { for_target(std::string(server_target)).info(line); }
+    // A line of the data server's own output, kept as it was written unless it only records a
+    // request answered well.
+    void server_line(const std::string& line);
 
     // Sends the records of the GLib logging system (GTK, WebKit, GLib) here, each under its
     // log domain as target. Only one log may do so per process.

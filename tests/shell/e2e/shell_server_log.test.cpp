@@ -21,7 +21,7 @@ std::string page_storing_a_key() {
 <script>
 fetch("/api/config", {method: "POST", headers: {"Content-Type": "application/json"},
                       body: JSON.stringify({USER_NAME: "key-stored", GEMINI_API_KEY: ")" +
-           secret_key + R"("})});
+           secret_key + R"("})}).then(() => fetch("/not-a-page-file.txt"));
 </script></body></html>
 )";
 }
@@ -33,17 +33,20 @@ TEST(ShellServerLog, TheServersLinesAreKeptUnderTheirOwnMarkWithoutTheKeys) {
     ASSERT_TRUE(shell.wait_for_log("[app_lib][INFO] Server ready after")) << shell.log();
     ASSERT_TRUE(wait_for_text(shell.data_dir() / ".env", secret_key, seconds(60))) << shell.log();
 
-    // Its standard output, then its standard error (the request lines).
+    // Its standard output, then its standard error: a request refused is kept, one answered
+    // well (the settings stored just before) is not.
     EXPECT_TRUE(shell.wait_for_log("[server][INFO] 🍷 Quillora running at http://localhost:" +
                                    std::to_string(port)))
         << shell.log();
-    EXPECT_TRUE(shell.wait_for_log("\"POST /api/config HTTP/1.1\" 200")) << shell.log();
+    const std::string refused = "\"GET /not-a-page-file.txt HTTP/1.1\" 404";
+    EXPECT_TRUE(shell.wait_for_log(refused)) << shell.log();
     const std::string log = shell.log();
-    const std::size_t request = log.find("\"POST /api/config HTTP/1.1\" 200");
+    const std::size_t request = log.find(refused);
     const std::size_t line_start = log.rfind('\n', request) + 1;
     EXPECT_NE(log.substr(line_start, request - line_start).find("][server][INFO] "),
               std::string::npos)
         << log;
+    EXPECT_EQ(log.find("\"POST /api/config HTTP/1.1\" 200"), std::string::npos) << log;
     EXPECT_EQ(log.find(secret_key), std::string::npos) << log;
     // The shell's own records keep their form.
     EXPECT_NE(log.find("[app_lib][INFO] Python server started with PID: "), std::string::npos);
