@@ -9,7 +9,8 @@ layers=(
     "text"           # text helpers that know nothing of HTTP or files
     "store"          # the data directory's files: tables, log, .env
     "paths"          # where things are: platform folders, data directory, server state
-    "settings relay" # the settings routes and the AI relay
+    "relay"          # the AI relay, its table of providers, the cover downloads
+    "settings"       # the settings routes (their list names each provider's settings)
     "transfer"       # snapshots, the zip export and the move of the data folder
     "sync"           # the data folder watched, its changes streamed, conflict copies settled
     "http"           # everything HTTP

@@ -29,9 +29,14 @@ json parsed_or_null(const std::string& body) {
 // An answer of status 200 that was cut short can't be read, whatever its first bytes.
 void require_whole(const provider_answer& answer, const char* provider) {
     if (answer.cut_short && answer.status == 200) {
-        throw std::runtime_error(std::string(provider) + "'s answer is longer than " +
-                                 std::to_string(provider_answer_bytes) + " bytes");
+        throw relay_failure(failure_code::unreadable,
+                            std::string(provider) + "'s answer is longer than " +
+                                std::to_string(provider_answer_bytes) + " bytes");
     }
+}
+
+[[noreturn]] void fail_unreadable(const std::string& text) {
+    throw relay_failure(failure_code::unreadable, text);
 }
 
 // A member's text, or "" when it is absent or not text: an error body of an unexpected
@@ -54,8 +59,7 @@ std::string as_utf8(std::string_view bytes) {
 }
 
 // The provider's error text: its own message where the body carries one, else the body.
-[[noreturn]] void fail_with_provider_error(const provider_answer& answer, const json& body,
-                                           const std::string& prefix) {
+[[noreturn]] void fail_with_provider_error(const provider_answer& answer, const json& body) {
     std::string detail = as_utf8(answer.body);
     if (body.is_object() && body.contains("error") && body["error"].is_object()) {
         const json& error = body["error"];
@@ -66,7 +70,7 @@ std::string as_utf8(std::string_view bytes) {
             detail = kind.empty() ? message : kind + ": " + message;
         }
     }
-    throw std::runtime_error(prefix + std::to_string(answer.status) + " - " + detail);
+    throw relay_failure(failure_code::refused, detail, answer.status);
 }
 
 } // namespace
@@ -83,11 +87,12 @@ std::string gemini_prompt(const json& body) {
         return prompt;
     }
     if (!messages->is_array()) {
-        throw std::runtime_error("'messages' must be an array");
+        throw relay_failure(failure_code::bad_request, "'messages' must be an array");
     }
     for (const json& message : *messages) {
         if (!message.is_object() || !message.contains("role") || !message.contains("content")) {
-            throw std::runtime_error("every message needs a 'role' and a 'content'");
+            throw relay_failure(failure_code::bad_request,
+                                "every message needs a 'role' and a 'content'");
         }
         const json& role = message["role"];
         prompt += role.is_string() && role == "user" ? "User: " : "Assistant: ";
@@ -96,55 +101,78 @@ std::string gemini_prompt(const json& body) {
     return prompt;
 }
 
-provider_call gemini_call(const std::string& base_url, const std::string& key,
-                          const std::string& prompt) {
-    const json request{
+provider_call gemini_call(const provider_request& request) {
+    const json sent{
         {"contents",
-         json::array({json{{"role", "user"}, {"parts", json::array({{{"text", prompt}}})}}})}};
-    return {base_url + "/v1beta/models/" + gemini_model + ":generateContent",
-            {"Content-Type: application/json", "x-goog-api-key: " + key},
-            request.dump(),
-            key};
+         json::array({json{{"role", "user"},
+                           {"parts", json::array({{{"text", gemini_prompt(request.body)}}})}}})}};
+    return {request.base_url + "/v1beta/models/" + request.model + ":generateContent",
+            {"Content-Type: application/json", "x-goog-api-key: " + request.key},
+            sent.dump(),
+            request.key};
 }
 
-provider_call anthropic_call(const std::string& base_url, const std::string& key,
-                             const json& body) {
-    json request{{"model", body.value("model", json(default_anthropic_model))},
-                 {"max_tokens", body.value("max_tokens", json(default_max_tokens))}};
+provider_call anthropic_call(const provider_request& request) {
+    const json& body = request.body;
+    json sent{{"model", request.model},
+              {"max_tokens", body.value("max_tokens", json(default_max_tokens))}};
     // The Messages API refuses an empty system text; leaving it out means the same.
     const json system = body.value("system", json(""));
     if (!(system.is_string() && system.get_ref<const std::string&>().empty())) {
-        request["system"] = system;
+        sent["system"] = system;
     }
-    request["messages"] = body.value("messages", json::array());
-    return {base_url + "/v1/messages",
-            {"Content-Type: application/json", "x-api-key: " + key,
+    sent["messages"] = body.value("messages", json::array());
+    return {request.base_url + "/v1/messages",
+            {"Content-Type: application/json", "x-api-key: " + request.key,
              std::string("anthropic-version: ") + anthropic_version},
-            request.dump(),
-            key};
+            sent.dump(),
+            request.key};
+}
+
+provider_call openai_call(const provider_request& request) {
+    const json& body = request.body;
+    json messages = json::array();
+    const json system = body.value("system", json(""));
+    if (!(system.is_string() && system.get_ref<const std::string&>().empty())) {
+        messages.push_back(json{{"role", "system"}, {"content", system}});
+    }
+    const json asked = body.value("messages", json::array());
+    if (!asked.is_array()) {
+        throw relay_failure(failure_code::bad_request, "'messages' must be an array");
+    }
+    // Text blocks ({"type": "text", "text": ...}) are a content form this API takes as well.
+    messages.insert(messages.end(), asked.begin(), asked.end());
+    const json sent{{"model", request.model},
+                    {"max_tokens", body.value("max_tokens", json(default_max_tokens))},
+                    {"messages", messages}};
+    std::vector<std::string> headers{"Content-Type: application/json"};
+    if (!request.key.empty()) {
+        headers.push_back("Authorization: Bearer " + request.key);
+    }
+    return {request.base_url + "/chat/completions", std::move(headers), sent.dump(), request.key};
 }
 
 std::string read_gemini_answer(const provider_answer& answer) {
     require_whole(answer, "Gemini");
     const json body = parsed_or_null(answer.body);
     if (answer.status != 200) {
-        fail_with_provider_error(answer, body, "Gemini error ");
+        fail_with_provider_error(answer, body);
     }
     if (!body.is_object()) {
-        throw std::runtime_error("Gemini answered something that is not JSON");
+        fail_unreadable("Gemini answered something that is not JSON");
     }
     const auto candidates = body.find("candidates");
     if (candidates == body.end() || !candidates->is_array() || candidates->empty()) {
         const auto feedback = body.find("promptFeedback");
         if (feedback != body.end() && feedback->contains("blockReason")) {
-            throw std::runtime_error("Gemini blocked the prompt: " +
-                                     stored_text((*feedback)["blockReason"]));
+            throw relay_failure(failure_code::refused, "Gemini blocked the prompt: " +
+                                                           stored_text((*feedback)["blockReason"]));
         }
-        throw std::runtime_error("Gemini's answer contains no text");
+        fail_unreadable("Gemini's answer contains no text");
     }
     const json& candidate = candidates->front();
     if (!candidate.is_object()) {
-        throw std::runtime_error("Gemini's answer contains no text");
+        fail_unreadable("Gemini's answer contains no text");
     }
     std::string text;
     bool has_text = false;
@@ -158,8 +186,8 @@ std::string read_gemini_answer(const provider_answer& answer) {
         }
     }
     if (!has_text) {
-        throw std::runtime_error("Gemini's answer contains no text (finish reason: " +
-                                 stored_text(candidate.value("finishReason", json("none"))) + ")");
+        fail_unreadable("Gemini's answer contains no text (finish reason: " +
+                        stored_text(candidate.value("finishReason", json("none"))) + ")");
     }
     return text;
 }
@@ -168,17 +196,42 @@ std::string read_anthropic_answer(const provider_answer& answer) {
     require_whole(answer, "Anthropic");
     const json body = parsed_or_null(answer.body);
     if (answer.status != 200) {
-        fail_with_provider_error(answer, body, "Anthropic error ");
+        fail_with_provider_error(answer, body);
     }
     if (!body.is_object() || !body.contains("content") || !body["content"].is_array() ||
         body["content"].empty()) {
-        throw std::runtime_error("Anthropic's answer has no content blocks");
+        fail_unreadable("Anthropic's answer has no content blocks");
     }
     const json& first = body["content"].front();
     if (!first.is_object() || !first.contains("text") || !first["text"].is_string()) {
-        throw std::runtime_error("Anthropic's first content block has no text");
+        fail_unreadable("Anthropic's first content block has no text");
     }
     return first["text"].get<std::string>();
+}
+
+std::string read_openai_answer(const provider_answer& answer) {
+    require_whole(answer, "The provider");
+    const json body = parsed_or_null(answer.body);
+    if (answer.status != 200) {
+        fail_with_provider_error(answer, body);
+    }
+    const auto choices = body.find("choices");
+    if (choices == body.end() || !choices->is_array() || choices->empty()) {
+        fail_unreadable("the provider's answer has no choices");
+    }
+    const json& choice = choices->front();
+    const json* content = choice.is_object() && choice.contains("message") &&
+                                  choice["message"].is_object() &&
+                                  choice["message"].contains("content")
+                              ? &choice["message"]["content"]
+                              : nullptr;
+    if (content == nullptr || !content->is_string()) {
+        fail_unreadable("the provider's first choice has no text (finish reason: " +
+                        stored_text(choice.is_object() ? choice.value("finish_reason", json("none"))
+                                                       : json("none")) +
+                        ")");
+    }
+    return content->get<std::string>();
 }
 
 std::string without_secret(std::string text, const std::string& secret) {

@@ -1,5 +1,7 @@
 #include "relay/relay_settings.hpp"
 
+#include "relay/ai_providers.hpp"
+
 #include <charconv>
 #include <cstdlib>
 
@@ -29,9 +31,13 @@ std::string environment_or(const char* name, std::string fallback) {
 
 relay_settings relay_settings::from_environment() {
     relay_settings settings;
-    settings.gemini_base_url = environment_or("QUILLORA_GEMINI_BASE_URL", settings.gemini_base_url);
-    settings.anthropic_base_url =
-        environment_or("QUILLORA_ANTHROPIC_BASE_URL", settings.anthropic_base_url);
+    for (const ai_provider& provider : ai_providers) {
+        if (!provider.address_variable.empty()) {
+            settings.provider_addresses[std::string(provider.name)] =
+                environment_or(std::string(provider.address_variable).c_str(),
+                               std::string(provider.default_address));
+        }
+    }
     settings.time_limit = environment_seconds("QUILLORA_RELAY_TIME_LIMIT", settings.time_limit);
     settings.open_library_covers_base_url = environment_or("QUILLORA_OPEN_LIBRARY_COVERS_BASE_URL",
                                                            settings.open_library_covers_base_url);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
+#include <map>
 #include <string>
 
 namespace quillora {
@@ -12,17 +14,17 @@ namespace quillora {
 std::string environment_or(const char* name, std::string fallback);
 
 struct relay_settings {
-    std::string gemini_base_url = "https://generativelanguage.googleapis.com";
-    std::string anthropic_base_url = "https://api.anthropic.com";
+    // By provider name, the address of each provider whose address is fixed (see ai_providers).
+    std::map<std::string, std::string, std::less<>> provider_addresses;
     std::chrono::seconds time_limit{120};
     std::string open_library_covers_base_url = "https://covers.openlibrary.org";
     std::string tmdb_images_base_url = "https://image.tmdb.org";
     std::chrono::seconds cover_time_limit{15};
 
-    // The defaults, with QUILLORA_GEMINI_BASE_URL, QUILLORA_ANTHROPIC_BASE_URL,
-    // QUILLORA_RELAY_TIME_LIMIT (seconds), QUILLORA_OPEN_LIBRARY_COVERS_BASE_URL,
-    // QUILLORA_TMDB_IMAGES_BASE_URL and QUILLORA_COVER_TIME_LIMIT (seconds) taken from the
-    // environment when set.
+    // The defaults, with each provider's address variable (QUILLORA_GEMINI_BASE_URL,
+    // QUILLORA_ANTHROPIC_BASE_URL), QUILLORA_RELAY_TIME_LIMIT (seconds),
+    // QUILLORA_OPEN_LIBRARY_COVERS_BASE_URL, QUILLORA_TMDB_IMAGES_BASE_URL and
+    // QUILLORA_COVER_TIME_LIMIT (seconds) taken from the environment when set.
     static relay_settings from_environment();
 };
 

@@ -2,6 +2,7 @@
 
 #include "paths/data_dir.hpp"
 #include "paths/platform_paths.hpp"
+#include "relay/ai_providers.hpp"
 #include "store/env_file.hpp"
 #include "store/file_io.hpp"
 #include "store/table_store.hpp"
@@ -67,10 +68,17 @@ void record_user(const server_state& state, const std::string& user_name, bool w
 
 } // namespace
 
+std::vector<std::string_view> config_keys() {
+    std::vector<std::string_view> keys(general_config_keys.begin(), general_config_keys.end());
+    const std::vector<std::string_view> providers = provider_settings();
+    keys.insert(keys.end(), providers.begin(), providers.end());
+    return keys;
+}
+
 std::string get_config(const server_state& state) {
     const env_table settings = load_env(state.env_file);
     json answer = json::object();
-    for (const std::string_view key : config_keys) {
+    for (const std::string_view key : config_keys()) {
         answer[std::string(key)] = settings.get(key).value_or("");
     }
     // A data folder shared between computers shares its settings too, and its DATA_PATH then
@@ -83,7 +91,7 @@ std::string get_config(const server_state& state) {
 
 json post_config(server_state& state, const json& body) {
     env_table settings = load_env(state.env_file);
-    for (const std::string_view key : config_keys) {
+    for (const std::string_view key : config_keys()) {
         if (const auto member = body.find(key); member != body.end()) {
             settings.set(key, one_line_value(key, *member));
         }

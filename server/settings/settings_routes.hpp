@@ -9,14 +9,17 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillora {
 
-// The settings the page manages, in the order GET /api/config reports them.
-// The goals are numbers as text (empty: none) for the year GOAL_YEAR names.
-inline constexpr std::array<std::string_view, 10> config_keys{
-    "ANTHROPIC_API_KEY", "TMDB_API_KEY", "OMDB_API_KEY", "GEMINI_API_KEY", "AI_PROVIDER",
-    "DATA_PATH",         "USER_NAME",    "BOOK_GOAL",    "MOVIE_GOAL",     "GOAL_YEAR"};
+// The settings the page manages, in the order GET /api/config reports them: these, then every
+// AI provider's own (see ai_providers). The goals are numbers as text (empty: none) for the
+// year GOAL_YEAR names.
+inline constexpr std::array<std::string_view, 8> general_config_keys{
+    "AI_PROVIDER", "TMDB_API_KEY", "OMDB_API_KEY", "DATA_PATH",
+    "USER_NAME",   "BOOK_GOAL",    "MOVIE_GOAL",   "GOAL_YEAR"};
+std::vector<std::string_view> config_keys();
 
 // The managed settings as JSON text, each its stored text or the empty text.
 std::string get_config(const server_state& state);

@@ -387,8 +387,8 @@ TEST_F(HostileProviders, KeysFromTheEnvironmentAreRedactedToo) {
 
     gemini.answer_with(gemini_echoing_key("key {key} and " + anthropic_key + " refused", 400));
     reply = relay();
-    EXPECT_EQ(expect_failure(reply),
-              "Gemini error 400 - INVALID_ARGUMENT: key [redacted] and [redacted] refused");
+    EXPECT_EQ(expect_relay_failure(reply),
+              "INVALID_ARGUMENT: key [redacted] and [redacted] refused");
     expect_no_key(reply, "error");
 }
 
@@ -399,8 +399,8 @@ TEST_F(HostileProviders, TheOtherProvidersKeyInAnErrorIsRedacted) {
     anthropic.answer_with(
         anthropic_echoing_key("neither {key} nor " + gemini_key + " is valid", 401));
     const http_reply reply = relay();
-    EXPECT_EQ(expect_failure(reply), "Anthropic error 401 - invalid_request_error: neither "
-                                     "[redacted] nor [redacted] is valid");
+    EXPECT_EQ(expect_relay_failure(reply), "invalid_request_error: neither "
+                                           "[redacted] nor [redacted] is valid");
     expect_no_key(reply, "Anthropic");
 }
 
@@ -412,9 +412,8 @@ TEST_F(HostileProviders, AFloodedErrorIsCutShortAndPassedOnShortened) {
         const auto began = steady::now();
         const http_reply reply = relay();
         EXPECT_LT(steady::now() - began, 3s) << status;
-        const std::string error = expect_failure(reply);
-        const std::string start_of_error =
-            "Gemini error " + std::to_string(status) + " - <html><body><h1>Bad gateway</h1><p>";
+        const std::string error = expect_relay_failure(reply);
+        const std::string start_of_error = std::string("<html><body><h1>Bad gateway</h1><p>");
         EXPECT_TRUE(error.starts_with(start_of_error + "xxxx")) << error.substr(0, 100);
         EXPECT_TRUE(error.ends_with("xxx\xE2\x80\xA6")) << error.substr(error.size() - 20);
         EXPECT_EQ(error.size(), 2048u + 3) << status;
@@ -430,7 +429,7 @@ TEST_F(HostileProviders, AFloodedReplyIsAnError) {
     const auto began = steady::now();
     const http_reply reply = relay();
     EXPECT_LT(steady::now() - began, 3s);
-    EXPECT_EQ(expect_failure(reply), "Anthropic's answer is longer than 1048576 bytes");
+    EXPECT_EQ(expect_relay_failure(reply), "Anthropic's answer is longer than 1048576 bytes");
 
     // A reply within the limit is passed on whole.
     const std::string long_text(900 * 1024, 'w');
@@ -443,13 +442,13 @@ TEST_F(HostileProviders, ADeeplyNestedAnswerIsNoJson) {
     settings("GEMINI_API_KEY=" + gemini_key + "\n");
     gemini.answer_with({200, nested(500'000)});
     const http_reply reply = relay();
-    EXPECT_EQ(expect_failure(reply), "Gemini answered something that is not JSON");
+    EXPECT_EQ(expect_relay_failure(reply), "Gemini answered something that is not JSON");
     EXPECT_TRUE(server->running());
 
     gemini.answer_with({400, R"({"error": )" + nested(500'000) + "}"});
-    const std::string error = expect_failure(relay());
-    EXPECT_TRUE(error.starts_with("Gemini error 400 - {\"error\": [[[[")) << error.substr(0, 100);
-    EXPECT_EQ(count_of(error, "["), 2048u - std::string("Gemini error 400 - {\"error\": ").size());
+    const std::string error = expect_relay_failure(relay());
+    EXPECT_TRUE(error.starts_with("{\"error\": [[[[")) << error.substr(0, 100);
+    EXPECT_EQ(count_of(error, "["), 2048u - std::string("{\"error\": ").size());
     EXPECT_TRUE(server->running());
 }
 

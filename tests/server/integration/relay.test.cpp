@@ -1,5 +1,6 @@
-// POST /api/messages against the real server, with local stand-ins for Gemini and Anthropic:
-// provider choice, the exact requests, keys, errors, and waits that must not hold the server.
+// POST /api/messages against the real server, with local stand-ins for Gemini, Anthropic and
+// an OpenAI-compatible endpoint: provider choice, the exact requests, keys, models, addresses,
+// coded failures, and waits that must not hold the server.
 #include "data_files.hpp"
 #include "server_process.hpp"
 #include "stand_in_provider.hpp"
@@ -18,14 +19,22 @@ using steady = std::chrono::steady_clock;
 
 const std::string gemini_path = "/v1beta/models/gemini-2.0-flash-lite:generateContent";
 
-// The answer's `error` text, or "" when the answer is not a failure object.
-std::string error_text(const http_reply& reply) {
+// The failure answer's member `name` as text, or "" when the answer is not a failure object.
+std::string failure_member(const http_reply& reply, const char* name) {
     const json body = json::parse(reply.body, nullptr, false);
-    if (!body.is_object() || body.size() != 1 || !body.contains("error") ||
-        !body["error"].is_string()) {
+    if (!body.is_object() || !body.contains("error") || !body["error"].is_string() ||
+        !body.contains("code") || !body.contains(name)) {
         return "";
     }
-    return body["error"].get<std::string>();
+    return body[name].is_string() ? body[name].get<std::string>() : body[name].dump();
+}
+
+std::string error_text(const http_reply& reply) {
+    return failure_member(reply, "error");
+}
+
+std::string code_of(const http_reply& reply) {
+    return failure_member(reply, "code");
 }
 
 bool contains(const std::string& text, const std::string& part) {
@@ -36,7 +45,11 @@ class Relay : public ::testing::Test {
 protected:
     stand_in_provider gemini{gemini_success("From Gemini")};
     stand_in_provider anthropic{anthropic_success("From Anthropic")};
+    stand_in_provider openai{openai_success("From the local model")};
     std::unique_ptr<server_process> server;
+
+    // The settings line that points the OpenAI-compatible provider at its stand-in.
+    std::string openai_address() const { return "OPENAI_BASE_URL=" + openai.base_url() + "/v1\n"; }
 
     // Starts the server with the stand-ins as providers; `environment` wins over the
     // defaults set here.
@@ -46,6 +59,7 @@ protected:
         // Keys in the environment running the tests must not count; empty means none.
         environment.emplace("GEMINI_API_KEY", "");
         environment.emplace("ANTHROPIC_API_KEY", "");
+        environment.emplace("OPENAI_API_KEY", "");
         server_options options;
         options.environment = std::move(environment);
         server = std::make_unique<server_process>(std::move(options));
@@ -62,30 +76,34 @@ const std::string hi = R"({"messages": [{"role": "user", "content": "Hi"}]})";
 
 TEST_F(Relay, AsksTheProviderTheSettingsName) {
     start();
-    const std::string keys = "GEMINI_API_KEY=g-key\nANTHROPIC_API_KEY=a-key\n";
+    const std::string keys = "GEMINI_API_KEY=g-key\nANTHROPIC_API_KEY=a-key\n" + openai_address();
     const struct {
         const char* provider_line;
-        bool gemini;
+        stand_in_provider* asked;
+        const char* reply;
     } cases[] = {
-        {"", true},
-        {"AI_PROVIDER=gemini\n", true},
-        {"AI_PROVIDER=Gemini\n", false},
-        {"AI_PROVIDER=\n", false},
-        {"AI_PROVIDER=anthropic\n", false},
+        {"", &gemini, "From Gemini"},
+        {"AI_PROVIDER=gemini\n", &gemini, "From Gemini"},
+        {"AI_PROVIDER=Gemini\n", &anthropic, "From Anthropic"},
+        {"AI_PROVIDER=\n", &anthropic, "From Anthropic"},
+        {"AI_PROVIDER=anthropic\n", &anthropic, "From Anthropic"},
+        {"AI_PROVIDER=openai\n", &openai, "From the local model"},
     };
     for (const auto& c : cases) {
         // Rewritten between requests of one server: the choice is read for every request.
         settings(keys + c.provider_line);
-        const std::size_t asked_gemini = gemini.requests().size();
-        const std::size_t asked_anthropic = anthropic.requests().size();
+        std::map<stand_in_provider*, std::size_t> before;
+        for (stand_in_provider* each : {&gemini, &anthropic, &openai}) {
+            before[each] = each->requests().size();
+        }
         const http_reply reply = relay(hi);
         EXPECT_EQ(reply.status, 200) << c.provider_line;
-        EXPECT_EQ(reply.body, c.gemini ? R"({"content": [{"text": "From Gemini"}]})"
-                                       : R"({"content": [{"text": "From Anthropic"}]})")
+        EXPECT_EQ(reply.body, std::string(R"({"content": [{"text": ")") + c.reply + "\"}]}")
             << c.provider_line;
-        EXPECT_EQ(gemini.requests().size(), asked_gemini + (c.gemini ? 1 : 0)) << c.provider_line;
-        EXPECT_EQ(anthropic.requests().size(), asked_anthropic + (c.gemini ? 0 : 1))
-            << c.provider_line;
+        for (stand_in_provider* each : {&gemini, &anthropic, &openai}) {
+            EXPECT_EQ(each->requests().size(), before[each] + (each == c.asked ? 1 : 0))
+                << c.provider_line;
+        }
     }
 }
 
@@ -137,12 +155,12 @@ TEST_F(Relay, AnthropicIsSentTheBodysMembersWithTheirDefaults) {
          {{"model", "claude-sonnet-4-20250514"},
           {"max_tokens", 300},
           {"messages", {{{"role", "user"}, {"content", "Dune"}}}}}},
-        {"a conversation",
-         {{"model", "claude-3-5-haiku-latest"},
+        {"a conversation, the body's model not used",
+         {{"model", "gemini-2.0-flash-lite"},
           {"max_tokens", 1000},
           {"system", "Be kind"},
           {"messages", conversation}},
-         {{"model", "claude-3-5-haiku-latest"},
+         {{"model", "claude-sonnet-4-20250514"},
           {"max_tokens", 1000},
           {"system", "Be kind"},
           {"messages", conversation}}},
@@ -169,35 +187,120 @@ TEST_F(Relay, AnthropicIsSentTheBodysMembersWithTheirDefaults) {
 
 TEST_F(Relay, FailsWithoutAskingWhenTheRequestCannotBeMade) {
     start();
+    const std::string openai_choice = "AI_PROVIDER=openai\n";
     const struct {
-        const char* settings;
+        std::string settings;
         std::string body;
+        const char* code;
         const char* error; // "" when any text will do
     } cases[] = {
-        {"", hi, "No Gemini API key configured"},
-        {"GEMINI_API_KEY=\nANTHROPIC_API_KEY=a-key\n", hi, "No Gemini API key configured"},
-        {"AI_PROVIDER=gemini\nANTHROPIC_API_KEY=a-key\n", hi, "No Gemini API key configured"},
-        {"AI_PROVIDER=anthropic\nGEMINI_API_KEY=g-key\n", hi, "No Anthropic API key configured"},
-        {"AI_PROVIDER=anthropic\nANTHROPIC_API_KEY=\n", hi, "No Anthropic API key configured"},
-        {"GEMINI_API_KEY=g-key\n", R"({"messages": "Hi"})", ""},
-        {"GEMINI_API_KEY=g-key\n", R"({"messages": [{"content": "Hi"}]})", ""},
-        {"GEMINI_API_KEY=g-key\n", R"({"messages": [{"role": "user"}]})", ""},
+        {"", hi, "no-key", "No Gemini API key configured"},
+        {"GEMINI_API_KEY=\nANTHROPIC_API_KEY=a-key\n", hi, "no-key",
+         "No Gemini API key configured"},
+        {"AI_PROVIDER=gemini\nANTHROPIC_API_KEY=a-key\n", hi, "no-key",
+         "No Gemini API key configured"},
+        {"AI_PROVIDER=anthropic\nGEMINI_API_KEY=g-key\n", hi, "no-key",
+         "No Anthropic API key configured"},
+        {"AI_PROVIDER=anthropic\nANTHROPIC_API_KEY=\n", hi, "no-key",
+         "No Anthropic API key configured"},
+        {"GEMINI_API_KEY=g-key\n", R"({"messages": "Hi"})", "bad-request", ""},
+        {"GEMINI_API_KEY=g-key\n", R"({"messages": [{"content": "Hi"}]})", "bad-request", ""},
+        {"GEMINI_API_KEY=g-key\n", R"({"messages": [{"role": "user"}]})", "bad-request", ""},
+        {openai_choice + "OPENAI_API_KEY=k\n", hi, "bad-address",
+         "no address is set (OPENAI_BASE_URL)"},
+        // Plain http:// only to this computer; a name or user part that merely starts like it
+        // is elsewhere.
+        {openai_choice + "OPENAI_BASE_URL=http://192.168.1.20:8080/v1\n", hi, "bad-address",
+         "the address http://192.168.1.20:8080/v1 must begin with https:// (plain http:// only "
+         "for http://127.0.0.1:<port> or http://localhost:<port>)"},
+        {openai_choice + "OPENAI_BASE_URL=http://localhost.example.com/v1\n", hi, "bad-address",
+         ""},
+        {openai_choice + "OPENAI_BASE_URL=http://localhost@example.com/v1\n", hi, "bad-address",
+         ""},
+        {openai_choice + "OPENAI_BASE_URL=ftp://127.0.0.1:21/v1\n", hi, "bad-address", ""},
+        {openai_choice + "OPENAI_BASE_URL=https://\n", hi, "bad-address", ""},
+        {openai_choice + openai_address(), R"({"messages": "Hi"})", "bad-request", ""},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(server->data_dir() / ".env");
-        if (*c.settings != '\0') {
+        if (!c.settings.empty()) {
             settings(c.settings);
         }
         const http_reply reply = relay(c.body);
         EXPECT_EQ(reply.status, 500) << c.settings << c.body;
+        EXPECT_EQ(code_of(reply), c.code) << c.settings << c.body << ": " << reply.body;
         if (*c.error != '\0') {
-            EXPECT_EQ(reply.body, std::string(R"({"error": ")") + c.error + "\"}") << c.settings;
+            EXPECT_EQ(error_text(reply), c.error) << c.settings;
         } else {
             EXPECT_NE(error_text(reply), "") << c.body << ": " << reply.body;
         }
     }
+    std::filesystem::remove(server->data_dir() / ".env");
+    EXPECT_EQ(
+        relay(hi).body,
+        R"({"error": "No Gemini API key configured", "code": "no-key", "provider": "gemini"})");
     EXPECT_TRUE(gemini.requests().empty());
     EXPECT_TRUE(anthropic.requests().empty());
+    EXPECT_TRUE(openai.requests().empty());
+}
+
+// Each provider is sent the model its settings name, else its own default: never another
+// provider's, whatever model the page's body names.
+TEST_F(Relay, EachProviderAsksForTheModelItsSettingsName) {
+    start();
+    const std::string keys = "GEMINI_API_KEY=g\nANTHROPIC_API_KEY=a\n" + openai_address();
+    const std::string body =
+        R"({"model": "claude-sonnet-4-20250514", "messages": [{"role": "user", "content": "Hi"}]})";
+    const auto sent_model = [](const recorded_request& sent) {
+        return json::parse(sent.body).value("model",
+                                            std::string("(in the address) ") + sent.target);
+    };
+    const struct {
+        std::string settings;
+        stand_in_provider* asked;
+        std::string model;
+    } cases[] = {
+        {"", &gemini, "(in the address) " + gemini_path},
+        {"GEMINI_MODEL=gemini-2.5-pro\n", &gemini,
+         "(in the address) /v1beta/models/gemini-2.5-pro:generateContent"},
+        {"AI_PROVIDER=anthropic\n", &anthropic, "claude-sonnet-4-20250514"},
+        {"AI_PROVIDER=anthropic\nANTHROPIC_MODEL=claude-3-5-haiku-latest\n", &anthropic,
+         "claude-3-5-haiku-latest"},
+        {"AI_PROVIDER=openai\n", &openai, "gpt-4o-mini"},
+        {"AI_PROVIDER=openai\nOPENAI_MODEL=llama3.2:3b\nGEMINI_MODEL=g\n", &openai, "llama3.2:3b"},
+    };
+    for (const auto& c : cases) {
+        settings(keys + c.settings);
+        ASSERT_EQ(relay(body).status, 200) << c.settings;
+        EXPECT_EQ(sent_model(c.asked->requests().back()), c.model) << c.settings;
+    }
+}
+
+TEST_F(Relay, TheOpenaiCompatibleProviderIsSentTheConversationWithAnOptionalKey) {
+    start({{"OPENAI_API_KEY", "sk-from-the-environment"}});
+    const std::string body = R"({"max_tokens": 300, "system": "Be brief",
+        "messages": [{"role": "user", "content": "Hi"}, {"role": "assistant", "content": "Hello"}]})";
+    const json sent_body = json::parse(
+        R"({"model": "llama3", "max_tokens": 300, "messages": [{"role": "system", "content": "Be brief"},
+        {"role": "user", "content": "Hi"}, {"role": "assistant", "content": "Hello"}]})");
+    // Written as users write it: with a trailing slash, and as localhost.
+    const std::string local = "http://localhost:" + std::to_string(openai.port()) + "/v1/";
+    for (const std::string key : {"", "sk-local-1"}) {
+        settings("AI_PROVIDER=openai\nOPENAI_MODEL=llama3\nOPENAI_BASE_URL=" + local +
+                 "\nOPENAI_API_KEY=" + key + "\n");
+        const http_reply reply = relay(body);
+        EXPECT_EQ(reply.status, 200) << key;
+        EXPECT_EQ(reply.body, R"({"content": [{"text": "From the local model"}]})");
+        const recorded_request sent = openai.requests().back();
+        EXPECT_EQ(sent.method, "POST");
+        EXPECT_EQ(sent.target, "/v1/chat/completions");
+        EXPECT_EQ(sent.header("Content-Type"), "application/json");
+        // No key from the environment: a key made for one service never travels to another.
+        EXPECT_EQ(sent.all("Authorization"), key.empty()
+                                                 ? std::vector<std::string>{}
+                                                 : std::vector<std::string>{"Bearer " + key});
+        EXPECT_EQ(json::parse(sent.body), sent_body);
+    }
 }
 
 TEST_F(Relay, AKeyPostedToTheSettingsIsUsedByTheNextRequest) {
@@ -211,12 +314,20 @@ TEST_F(Relay, AKeyPostedToTheSettingsIsUsedByTheNextRequest) {
     ASSERT_EQ(relay(hi).status, 200);
     configure(R"({"AI_PROVIDER": "anthropic", "ANTHROPIC_API_KEY": "a-key"})");
     ASSERT_EQ(relay(hi).status, 200);
+    configure(json{
+        {"AI_PROVIDER", "openai"},
+        {"OPENAI_BASE_URL", openai.base_url() + "/v1"},
+        {"OPENAI_MODEL",
+         "qwen"}}.dump());
+    ASSERT_EQ(relay(hi).status, 200);
 
     ASSERT_EQ(gemini.requests().size(), 2u);
     EXPECT_EQ(gemini.requests()[0].header("x-goog-api-key"), "first-key");
     EXPECT_EQ(gemini.requests()[1].header("x-goog-api-key"), "second-key");
     ASSERT_EQ(anthropic.requests().size(), 1u);
     EXPECT_EQ(anthropic.requests()[0].header("x-api-key"), "a-key");
+    ASSERT_EQ(openai.requests().size(), 1u);
+    EXPECT_EQ(json::parse(openai.requests()[0].body)["model"], "qwen");
 }
 
 TEST_F(Relay, EnvironmentKeysStandInForMissingOrEmptyFileKeys) {
@@ -242,13 +353,17 @@ TEST_F(Relay, EnvironmentKeysStandInForMissingOrEmptyFileKeys) {
     }
 }
 
-TEST_F(Relay, ProviderErrorsArePassedOnWithoutTheKey) {
+TEST_F(Relay, ProviderErrorsArePassedOnCodedAndWithoutTheKey) {
     start();
     const std::string gemini_key = "AIza-secret-4711";
     const std::string anthropic_key = "sk-ant-secret-4711";
-    const std::string gemini_settings = "GEMINI_API_KEY=" + gemini_key + "\n";
-    const std::string anthropic_settings =
-        "AI_PROVIDER=anthropic\nANTHROPIC_API_KEY=" + anthropic_key + "\n";
+    const std::string openai_key = "sk-local-secret-4711";
+    const std::string all_keys = "GEMINI_API_KEY=" + gemini_key +
+                                 "\nANTHROPIC_API_KEY=" + anthropic_key +
+                                 "\nOPENAI_API_KEY=" + openai_key + "\n" + openai_address();
+    const std::string gemini_settings = all_keys;
+    const std::string anthropic_settings = all_keys + "AI_PROVIDER=anthropic\n";
+    const std::string openai_settings = all_keys + "AI_PROVIDER=openai\n";
     const json echoing_error{
         {"error",
          {{"code", 400}, {"message", "API key " + gemini_key + " not valid."}, {"status", "X"}}}};
@@ -256,32 +371,76 @@ TEST_F(Relay, ProviderErrorsArePassedOnWithoutTheKey) {
         std::string settings;
         scripted_answer answer;
         const char* expected; // a part of the error text
+        const char* code;
+        const char* status; // "" when the answer has none
     } cases[] = {
-        {gemini_settings, gemini_error(), "API key not valid. Please pass a valid API key."},
-        {anthropic_settings, anthropic_error(), "invalid x-api-key"},
-        {gemini_settings, {400, echoing_error.dump()}, "not valid."},
+        {gemini_settings, gemini_error(), "API key not valid. Please pass a valid API key.",
+         "refused", "400"},
+        {anthropic_settings, anthropic_error(), "authentication_error: invalid x-api-key",
+         "refused", "401"},
+        {openai_settings, openai_error(), "invalid_request_error: Incorrect API key provided",
+         "refused", "401"},
+        {gemini_settings, {400, echoing_error.dump()}, "not valid.", "refused", "400"},
         {anthropic_settings,
          {429, R"({"type":"error","error":{"type":"rate_limit_error","message":"slow down )" +
                    anthropic_key + "\"}}"},
-         "slow down"},
+         "slow down",
+         "refused",
+         "429"},
+        {openai_settings, openai_echoing_key("key {key} has no credit", 402), "has no credit",
+         "refused", "402"},
+        {openai_settings, openai_echoing_key("Your key is {key}"), "Your key is [redacted]", "",
+         ""},
         // A gateway's page in some other encoding still gives a well-formed answer.
-        {gemini_settings, {502, "\xFF<p>Bad gateway \xE9t\xE9</p>", "text/html"}, "Bad gateway"},
-        {anthropic_settings, {200, R"({"type":"message","content":[]})"}, "content"},
-        {gemini_settings, {200, R"({"promptFeedback":{"blockReason":"SAFETY"}})"}, "SAFETY"},
+        {gemini_settings,
+         {502, "\xFF<p>Bad gateway \xE9t\xE9</p>", "text/html"},
+         "Bad gateway",
+         "refused",
+         "502"},
+        {gemini_settings,
+         {200, R"({"promptFeedback":{"blockReason":"SAFETY"}})"},
+         "SAFETY",
+         "refused",
+         ""},
+        {gemini_settings,
+         {200, "<html>a portal</html>", "text/html"},
+         "not JSON",
+         "unreadable",
+         ""},
+        {anthropic_settings,
+         {200, R"({"type":"message","content":[]})"},
+         "content",
+         "unreadable",
+         ""},
+        {openai_settings,
+         {200, R"({"object":"chat.completion","choices":[]})"},
+         "no choices",
+         "unreadable",
+         ""},
     };
     for (const auto& c : cases) {
         settings(c.settings);
-        gemini.answer_with(c.answer);
-        anthropic.answer_with(c.answer);
+        for (stand_in_provider* each : {&gemini, &anthropic, &openai}) {
+            each->answer_with(c.answer);
+        }
         const http_reply reply = relay(hi);
+        const std::string raw = reply.raw;
+        EXPECT_FALSE(contains(raw, gemini_key) || contains(raw, anthropic_key) ||
+                     contains(raw, openai_key))
+            << raw;
+        if (*c.code == '\0') { // a success that echoes the key
+            EXPECT_EQ(reply.status, 200);
+            EXPECT_TRUE(contains(reply.body, c.expected)) << reply.body;
+            continue;
+        }
         EXPECT_EQ(reply.status, 500) << c.expected;
-        const std::string text = error_text(reply);
-        EXPECT_TRUE(contains(text, c.expected)) << c.expected << " in " << reply.body;
-        EXPECT_FALSE(contains(reply.raw, gemini_key)) << reply.raw;
-        EXPECT_FALSE(contains(reply.raw, anthropic_key)) << reply.raw;
+        EXPECT_TRUE(contains(error_text(reply), c.expected)) << c.expected << " in " << reply.body;
+        EXPECT_EQ(code_of(reply), c.code) << reply.body;
+        EXPECT_EQ(failure_member(reply, "status"), c.status) << reply.body;
     }
-    EXPECT_FALSE(contains(server->errors(), gemini_key));
-    EXPECT_FALSE(contains(server->errors(), anthropic_key));
+    for (const std::string& key : {gemini_key, anthropic_key, openai_key}) {
+        EXPECT_FALSE(contains(server->errors(), key));
+    }
 }
 
 TEST_F(Relay, SlowProvidersDoNotHoldOtherRequests) {
@@ -323,6 +482,7 @@ TEST_F(Relay, AProviderThatNeverAnswersFailsAfterTheTimeLimit) {
         const http_reply reply = answer.get();
         EXPECT_EQ(reply.status, 500);
         EXPECT_TRUE(contains(error_text(reply), "did not answer within 2 seconds")) << reply.body;
+        EXPECT_EQ(code_of(reply), "timeout");
     }
     const auto waited = steady::now() - began;
     EXPECT_GE(waited, 1900ms);
@@ -332,14 +492,33 @@ TEST_F(Relay, AProviderThatNeverAnswersFailsAfterTheTimeLimit) {
 TEST_F(Relay, AProviderThatCannotBeReachedIsAnError) {
     const std::string nowhere = "http://127.0.0.1:" + std::to_string(free_port());
     start({{"QUILLORA_GEMINI_BASE_URL", nowhere}, {"QUILLORA_ANTHROPIC_BASE_URL", nowhere}});
-    for (const char* text :
-         {"GEMINI_API_KEY=g-key\n", "AI_PROVIDER=anthropic\nANTHROPIC_API_KEY=a-key\n"}) {
+    for (const std::string& text : std::vector<std::string>{
+             "GEMINI_API_KEY=g-key\n", "AI_PROVIDER=anthropic\nANTHROPIC_API_KEY=a-key\n",
+             "AI_PROVIDER=openai\nOPENAI_BASE_URL=" + nowhere + "/v1\n"}) {
         settings(text);
         const auto began = steady::now();
         const http_reply reply = relay(hi);
         EXPECT_EQ(reply.status, 500) << text;
         EXPECT_TRUE(contains(error_text(reply), "cannot reach the AI provider")) << reply.body;
+        EXPECT_EQ(code_of(reply), "unreachable") << reply.body;
         EXPECT_LT(steady::now() - began, 5s);
+    }
+}
+
+// Anthropic's and the OpenAI-compatible provider's time limit, as Gemini's above.
+TEST_F(Relay, EveryProviderThatNeverAnswersTimesOut) {
+    start({{"QUILLORA_RELAY_TIME_LIMIT", "1"}});
+    for (const std::string& text :
+         std::vector<std::string>{"AI_PROVIDER=anthropic\nANTHROPIC_API_KEY=a-key\n",
+                                  "AI_PROVIDER=openai\n" + openai_address()}) {
+        settings(text);
+        anthropic.answer_with(never_answering());
+        openai.answer_with(never_answering());
+        const http_reply reply = relay(hi);
+        EXPECT_EQ(reply.status, 500) << text;
+        EXPECT_EQ(code_of(reply), "timeout") << reply.body;
+        EXPECT_EQ(failure_member(reply, "provider"),
+                  text.find("openai") != std::string::npos ? "openai" : "anthropic");
     }
 }
 

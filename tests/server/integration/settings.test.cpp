@@ -20,9 +20,11 @@ TEST(Settings, WithoutAFileAllManagedKeysAreEmpty) {
     EXPECT_EQ(reply.status, 200);
     EXPECT_EQ(reply.header("Content-Type"), "application/json");
     EXPECT_EQ(reply.body,
-              R"({"ANTHROPIC_API_KEY": "", "TMDB_API_KEY": "", "OMDB_API_KEY": "", )"
-              R"("GEMINI_API_KEY": "", "AI_PROVIDER": "", "DATA_PATH": "", )"
-              R"("USER_NAME": "", "BOOK_GOAL": "", "MOVIE_GOAL": "", "GOAL_YEAR": ""})");
+              R"({"AI_PROVIDER": "", "TMDB_API_KEY": "", "OMDB_API_KEY": "", "DATA_PATH": "", )"
+              R"("USER_NAME": "", "BOOK_GOAL": "", "MOVIE_GOAL": "", "GOAL_YEAR": "", )"
+              R"("GEMINI_API_KEY": "", "GEMINI_MODEL": "", "ANTHROPIC_API_KEY": "", )"
+              R"("ANTHROPIC_MODEL": "", "OPENAI_API_KEY": "", "OPENAI_MODEL": "", )"
+              R"("OPENAI_BASE_URL": ""})");
     EXPECT_FALSE(fs::exists(server.data_dir() / ".env"));
 }
 
@@ -39,12 +41,14 @@ TEST(Settings, HandWrittenFileIsReadAndWrittenBackInItsOwnForm) {
 
     const http_reply reply = get(server.port(), "/api/config");
     EXPECT_EQ(reply.status, 200);
-    EXPECT_EQ(reply.body, R"({"ANTHROPIC_API_KEY": ")" + long_key +
-                              R"(", "TMDB_API_KEY": "second", "OMDB_API_KEY": "", )"
-                              R"("GEMINI_API_KEY": "\"quoted # value\"", )"
-                              R"("AI_PROVIDER": "anthropic", "DATA_PATH": "", )"
-                              R"("USER_NAME": "Zo\u00eb", "BOOK_GOAL": "", "MOVIE_GOAL": "", )"
-                              R"("GOAL_YEAR": ""})");
+    EXPECT_EQ(reply.body, R"({"AI_PROVIDER": "anthropic", "TMDB_API_KEY": "second", )"
+                          R"("OMDB_API_KEY": "", "DATA_PATH": "", "USER_NAME": "Zo\u00eb", )"
+                          R"("BOOK_GOAL": "", "MOVIE_GOAL": "", "GOAL_YEAR": "", )"
+                          R"("GEMINI_API_KEY": "\"quoted # value\"", "GEMINI_MODEL": "", )"
+                          R"("ANTHROPIC_API_KEY": ")" +
+                              long_key +
+                              R"(", "ANTHROPIC_MODEL": "", "OPENAI_API_KEY": "", )"
+                              R"("OPENAI_MODEL": "", "OPENAI_BASE_URL": ""})");
 
     // Any write leaves just the settings, one per line, each key once where it first was.
     EXPECT_EQ(post(server.port(), "/api/config", "{}").body, success);
@@ -79,7 +83,7 @@ TEST(Settings, PostSetsOnlyTheManagedKeysItNames) {
     // New keys follow in the order of the reported keys, not of the body.
     EXPECT_EQ(read_file(env),
               "EXTRA=keep\nAI_PROVIDER=anthropic\nTMDB_API_KEY=\n"
-              "GEMINI_API_KEY=g-key\nUSER_NAME=Ada\nBOOK_GOAL=12\nGOAL_YEAR=2026\n");
+              "USER_NAME=Ada\nBOOK_GOAL=12\nGOAL_YEAR=2026\nGEMINI_API_KEY=g-key\n");
     EXPECT_EQ(file_mode(env), 0600u);
 
     const json config = config_of(server.port());
@@ -87,7 +91,7 @@ TEST(Settings, PostSetsOnlyTheManagedKeysItNames) {
     EXPECT_EQ(config["TMDB_API_KEY"], "");
     EXPECT_EQ(config["GEMINI_API_KEY"], "g-key");
     EXPECT_EQ(config["BOOK_GOAL"], "12");
-    EXPECT_EQ(config.size(), 10u);
+    EXPECT_EQ(config.size(), 15u);
     EXPECT_FALSE(config.contains("EXTRA"));
 
     // The file is read anew for every request: a change by hand applies at once.
@@ -115,8 +119,8 @@ TEST(Settings, ValuesThatAreNotTextAreStoredAsTheirJsonText) {
                   .body,
               success);
     EXPECT_EQ(read_file(server.data_dir() / ".env"),
-              "ANTHROPIC_API_KEY={\"k\":\"a\\nb\"}\nTMDB_API_KEY=\nOMDB_API_KEY=[1,\"x\"]\n"
-              "GEMINI_API_KEY=true\nAI_PROVIDER=4.5\nUSER_NAME=1880\n");
+              "AI_PROVIDER=4.5\nTMDB_API_KEY=\nOMDB_API_KEY=[1,\"x\"]\nUSER_NAME=1880\n"
+              "GEMINI_API_KEY=true\nANTHROPIC_API_KEY={\"k\":\"a\\nb\"}\n");
 }
 
 TEST(Settings, ALineBreakInAValueIsRefusedAndNothingIsWritten) {

@@ -49,4 +49,16 @@ inline std::string expect_failure(const http_reply& reply) {
     return body.is_object() ? body.value("error", "") : "";
 }
 
+// The `error` text of the AI relay's failure answer: status 500 and an object with the text,
+// its code and the provider asked (and a refusal's status).
+inline std::string expect_relay_failure(const http_reply& reply) {
+    EXPECT_TRUE(reply.answered);
+    EXPECT_EQ(reply.status, 500);
+    const auto body = nlohmann::ordered_json::parse(reply.body, nullptr, false);
+    EXPECT_TRUE(body.is_object() && body.contains("error") && body["error"].is_string() &&
+                body.contains("code") && body.contains("provider"))
+        << reply.body;
+    return body.is_object() ? body.value("error", "") : "";
+}
+
 } // namespace quillora::testing

@@ -77,6 +77,27 @@ scripted_answer anthropic_error() {
     return {401, body.dump()};
 }
 
+scripted_answer openai_success(const std::string& text) {
+    const json body{
+        {"id", "chatcmpl-1"},
+        {"object", "chat.completion"},
+        {"created", 1766000000},
+        {"model", "llama3"},
+        {"choices", json::array({json{{"index", 0},
+                                      {"message", json{{"role", "assistant"}, {"content", text}}},
+                                      {"finish_reason", "stop"}}})},
+        {"usage", json{{"prompt_tokens", 12}, {"completion_tokens", 6}, {"total_tokens", 18}}}};
+    return {200, body.dump()};
+}
+
+scripted_answer openai_error() {
+    const json body{{"error", json{{"message", "Incorrect API key provided"},
+                                   {"type", "invalid_request_error"},
+                                   {"param", nullptr},
+                                   {"code", "invalid_api_key"}}}};
+    return {401, body.dump()};
+}
+
 scripted_answer never_answering() {
     scripted_answer answer;
     answer.never_answer = true;
@@ -109,6 +130,18 @@ scripted_answer anthropic_echoing_key(const std::string& text, int status) {
     return answer;
 }
 
+scripted_answer openai_echoing_key(const std::string& text, int status) {
+    scripted_answer answer;
+    if (status == 200) {
+        answer = openai_success(text);
+    } else {
+        const json body{{"error", json{{"message", text}, {"type", "invalid_request_error"}}}};
+        answer = {status, body.dump()};
+    }
+    answer.echo_key = true;
+    return answer;
+}
+
 scripted_answer flood(int status, std::size_t bytes) {
     const std::string start = "<html><body><h1>Bad gateway</h1><p>";
     const std::string end = "</p></body></html>";
@@ -123,6 +156,10 @@ namespace {
 std::string with_key(std::string body, const recorded_request& request) {
     std::string key = request.header("x-goog-api-key");
     key = key.empty() ? request.header("x-api-key") : key;
+    const std::string bearer = "Bearer ";
+    if (key.empty() && request.header("Authorization").starts_with(bearer)) {
+        key = request.header("Authorization").substr(bearer.size());
+    }
     const std::string mark = "{key}";
     for (std::size_t at = body.find(mark); at != std::string::npos;
          at = body.find(mark, at + key.size())) {

@@ -35,7 +35,7 @@ struct scripted_answer {
     // Holds the connection open without a byte until the stand-in goes away.
     bool never_answer = false;
     // Every "{key}" in the body becomes the API key the request carried (its x-goog-api-key
-    // or x-api-key header), as a provider that echoes what it was sent.
+    // or x-api-key header, or its bearer token), as a provider that echoes what it was sent.
     bool echo_key = false;
 };
 
@@ -45,11 +45,15 @@ scripted_answer gemini_error(); // 400, an invalid key
 scripted_answer anthropic_success(const std::string& text,
                                   const std::string& model = "claude-sonnet-4-20250514");
 scripted_answer anthropic_error(); // 401, an invalid key
+// An OpenAI-compatible chat-completions endpoint's (llama.cpp, Ollama, LM Studio, vLLM).
+scripted_answer openai_success(const std::string& text);
+scripted_answer openai_error(); // 401, an invalid key
 scripted_answer never_answering();
 // A provider whose reply text (success) or error message (`status` other than 200) repeats
 // the key it was sent, as `text` does where it says "{key}".
 scripted_answer gemini_echoing_key(const std::string& text, int status = 200);
 scripted_answer anthropic_echoing_key(const std::string& text, int status = 200);
+scripted_answer openai_echoing_key(const std::string& text, int status = 200);
 // `bytes` bytes of a gateway's HTML error page, e.g. several megabytes of it.
 scripted_answer flood(int status, std::size_t bytes);
 

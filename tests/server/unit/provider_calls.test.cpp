@@ -1,5 +1,5 @@
-// The relay's wire formats: the Gemini prompt, both providers' requests, reading their
-// answers and error bodies, and keeping the key out of error texts.
+// The relay's wire formats: the Gemini prompt, each provider's request, reading their answers
+// and error bodies into coded failures, and keeping the key out of error texts.
 #include "relay/provider_calls.hpp"
 
 #include "text/utf8.hpp"
@@ -16,12 +16,14 @@ json message(const std::string& role, const std::string& content) {
     return json{{"role", role}, {"content", content}};
 }
 
-// The error text `read` throws for `answer`, or "" when it doesn't throw std::runtime_error.
+// "<code> <status>: <message>" of the failure `read` throws for `answer`, the status left out
+// when there is none; "" when it doesn't throw relay_failure.
 template <class Reader> std::string error_of(Reader read, const provider_answer& answer) {
     try {
         read(answer);
-    } catch (const std::runtime_error& error) {
-        return error.what();
+    } catch (const relay_failure& failure) {
+        const std::string status = failure.status != 0 ? " " + std::to_string(failure.status) : "";
+        return failure.code + status + ": " + failure.what();
     } catch (...) {
         return "";
     }
@@ -80,29 +82,30 @@ TEST(GeminiPrompt, RefusesMessagesItCannotLabel) {
     }
 }
 
-TEST(GeminiCall, SendsOnlyThePromptWithTheKeyInAHeader) {
+TEST(GeminiCall, SendsOnlyThePromptToTheModelsAddressWithTheKeyInAHeader) {
+    const json body{
+        {"model", "ignored"}, {"max_tokens", 5}, {"messages", {message("user", "\"Hi\"")}}};
     const provider_call call =
-        gemini_call("http://127.0.0.1:9100", "AIza-secret", "User: \"Hi\"\n\n");
-    EXPECT_EQ(call.url,
-              "http://127.0.0.1:9100/v1beta/models/gemini-2.0-flash-lite:generateContent");
+        gemini_call({"http://127.0.0.1:9100", "AIza-secret", "gemini-test", body});
+    EXPECT_EQ(call.url, "http://127.0.0.1:9100/v1beta/models/gemini-test:generateContent");
     EXPECT_EQ(call.url.find("AIza-secret"), std::string::npos);
     EXPECT_EQ(call.headers, (std::vector<std::string>{"Content-Type: application/json",
                                                       "x-goog-api-key: AIza-secret"}));
     EXPECT_EQ(call.body, R"({"contents":[{"role":"user","parts":[{"text":"User: \"Hi\"\n\n"}]}]})");
     EXPECT_EQ(call.secret, "AIza-secret");
-}
-
-TEST(GeminiCall, SendsTheEmptyPromptAllTheSame) {
-    EXPECT_EQ(gemini_call("http://h", "k", "").body,
+    EXPECT_EQ(gemini_call({"http://h", "k", "m", json::object()}).body,
               R"({"contents":[{"role":"user","parts":[{"text":""}]}]})");
 }
 
-TEST(AnthropicCall, TakesModelTokensSystemAndMessagesWithTheirDefaults) {
-    const json conversation =
-        json::array({json{{"role", "user"}, {"content", "Hi"}, {"extra", 1}},
-                     json{{"role", "assistant"},
-                          {"content", json::array({json{{"type", "text"}, {"text", "Hello"}}})}},
-                     json{{"content", "Why?"}, {"role", "user"}}});
+const json conversation =
+    json::array({json{{"role", "user"}, {"content", "Hi"}, {"extra", 1}},
+                 json{{"role", "assistant"},
+                      {"content", json::array({json{{"type", "text"}, {"text", "Hello"}}})}},
+                 json{{"content", "Why?"}, {"role", "user"}}});
+
+// The model is the settings' (the request's), never the body's: the page once sent one
+// provider's model name to every provider.
+TEST(AnthropicCall, TakesTokensSystemAndMessagesWithTheirDefaults) {
     const struct {
         const char* name;
         json body;
@@ -110,27 +113,25 @@ TEST(AnthropicCall, TakesModelTokensSystemAndMessagesWithTheirDefaults) {
     } cases[] = {
         {"all absent",
          json::object(),
-         {{"model", "claude-sonnet-4-20250514"},
-          {"max_tokens", 1024},
-          {"messages", json::array()}}},
+         {{"model", "claude-test"}, {"max_tokens", 1024}, {"messages", json::array()}}},
         {"a reaction",
          {{"model", "claude-sonnet-4-20250514"},
           {"max_tokens", 300},
           {"messages", {message("user", "Dune")}}},
-         {{"model", "claude-sonnet-4-20250514"},
-          {"max_tokens", 300},
-          {"messages", {message("user", "Dune")}}}},
+         {{"model", "claude-test"}, {"max_tokens", 300}, {"messages", {message("user", "Dune")}}}},
         {"empty system left out",
          {{"system", ""}, {"messages", {message("user", "Hi")}}},
-         {{"model", "claude-sonnet-4-20250514"},
-          {"max_tokens", 1024},
-          {"messages", {message("user", "Hi")}}}},
+         {{"model", "claude-test"}, {"max_tokens", 1024}, {"messages", {message("user", "Hi")}}}},
         {"a conversation, messages member for member",
          {{"messages", conversation}, {"system", "Be kind"}, {"max_tokens", 1000}, {"model", "m"}},
-         {{"model", "m"}, {"max_tokens", 1000}, {"system", "Be kind"}, {"messages", conversation}}},
+         {{"model", "claude-test"},
+          {"max_tokens", 1000},
+          {"system", "Be kind"},
+          {"messages", conversation}}},
     };
     for (const auto& c : cases) {
-        const provider_call call = anthropic_call("http://127.0.0.1:9100", "sk-ant-1", c.body);
+        const provider_call call =
+            anthropic_call({"http://127.0.0.1:9100", "sk-ant-1", "claude-test", c.body});
         EXPECT_EQ(call.body, c.sent.dump()) << c.name;
         EXPECT_EQ(call.url, "http://127.0.0.1:9100/v1/messages");
         EXPECT_EQ(call.headers,
@@ -138,6 +139,34 @@ TEST(AnthropicCall, TakesModelTokensSystemAndMessagesWithTheirDefaults) {
                                             "anthropic-version: 2023-06-01"}));
         EXPECT_EQ(call.secret, "sk-ant-1");
     }
+}
+
+TEST(OpenaiCall, PutsTheSystemTextFirstAndSendsAKeyOnlyWhenThereIsOne) {
+    const json body{{"model", "claude-sonnet-4-20250514"},
+                    {"max_tokens", 300},
+                    {"system", "Be kind"},
+                    {"messages", conversation}};
+    json messages = json::array({json{{"role", "system"}, {"content", "Be kind"}}});
+    messages.insert(messages.end(), conversation.begin(), conversation.end());
+    const provider_call keyed = openai_call({"https://llm.example/v1", "sk-1", "llama3", body});
+    EXPECT_EQ(keyed.url, "https://llm.example/v1/chat/completions");
+    EXPECT_EQ(keyed.headers, (std::vector<std::string>{"Content-Type: application/json",
+                                                       "Authorization: Bearer sk-1"}));
+    EXPECT_EQ(keyed.body,
+              (json{{"model", "llama3"}, {"max_tokens", 300}, {"messages", messages}}.dump()));
+    EXPECT_EQ(keyed.secret, "sk-1");
+
+    const provider_call local = openai_call(
+        {"http://127.0.0.1:8080/v1", "", "m", json{{"messages", {message("user", "Hi")}}}});
+    EXPECT_EQ(local.headers, std::vector<std::string>{"Content-Type: application/json"});
+    EXPECT_EQ(local.body,
+              R"({"model":"m","max_tokens":1024,"messages":[{"role":"user","content":"Hi"}]})");
+    EXPECT_EQ(error_of(
+                  [](const provider_answer&) {
+                      return openai_call({"http://h", "", "m", json{{"messages", "Hi"}}}).body;
+                  },
+                  {}),
+              "bad-request: 'messages' must be an array");
 }
 
 const std::string gemini_ok =
@@ -149,9 +178,13 @@ const std::string anthropic_ok =
 const std::string anthropic_bad_key =
     R"({"type":"error","error":{"type":"authentication_error","message":"invalid x-api-key"}})";
 
+const std::string openai_ok =
+    R"({"id":"c1","object":"chat.completion","model":"llama3","choices":[{"index":0,"message":{"role":"assistant","content":"Local \u00e9"},"finish_reason":"stop"}],"usage":{"prompt_tokens":1,"completion_tokens":2}})";
+
 TEST(ProviderAnswers, ReplyIsTheGeneratedText) {
     EXPECT_EQ(read_gemini_answer({200, gemini_ok}), "Because it is.");
     EXPECT_EQ(read_anthropic_answer({200, anthropic_ok}), "Fine \xC3\xA9");
+    EXPECT_EQ(read_openai_answer({200, openai_ok}), "Local \xC3\xA9");
 }
 
 TEST(ProviderAnswers, ErrorBodiesGiveTheProvidersOwnText) {
@@ -162,13 +195,16 @@ TEST(ProviderAnswers, ErrorBodiesGiveTheProvidersOwnText) {
     EXPECT_NE(anthropic.find("invalid x-api-key"), std::string::npos) << anthropic;
     EXPECT_NE(anthropic.find("authentication_error"), std::string::npos) << anthropic;
     // A gateway's page in place of the provider's JSON is passed on as it is.
-    const std::string page = error_of(read_gemini_answer, {502, "<h1>Bad Gateway</h1>"});
-    EXPECT_NE(page.find("502"), std::string::npos) << page;
-    EXPECT_NE(page.find("<h1>Bad Gateway</h1>"), std::string::npos) << page;
+    EXPECT_EQ(error_of(read_gemini_answer, {502, "<h1>Bad Gateway</h1>"}),
+              "refused 502: <h1>Bad Gateway</h1>");
+    EXPECT_EQ(
+        error_of(read_openai_answer,
+                 {404, R"({"error":{"message":"model 'x' not found","type":"not_found_error"}})"}),
+        "refused 404: not_found_error: model 'x' not found");
 }
 
-// Answers of any shape end in std::runtime_error, never in a JSON library error whose text
-// says nothing about the provider.
+// Answers of any shape end in relay_failure, never in a JSON library error whose text says
+// nothing about the provider: refused for a status other than 200, unreadable for the rest.
 TEST(ProviderAnswers, AnswersWithoutAReplyAreErrors) {
     const provider_answer gemini_answers[] = {
         {200, "not json"},
@@ -183,8 +219,13 @@ TEST(ProviderAnswers, AnswersWithoutAReplyAreErrors) {
         {429, R"({"error":"quota"})"},
         {503, ""},
     };
+    const auto expect_coded = [](const std::string& error, const provider_answer& answer) {
+        const char* code = answer.status == 200 ? "unreadable" : "refused";
+        EXPECT_TRUE(error.starts_with(code) || error.find("blocked") != std::string::npos)
+            << answer.status << " " << answer.body << ": " << error;
+    };
     for (const provider_answer& answer : gemini_answers) {
-        EXPECT_NE(error_of(read_gemini_answer, answer), "") << answer.status << " " << answer.body;
+        expect_coded(error_of(read_gemini_answer, answer), answer);
     }
     const provider_answer anthropic_answers[] = {
         {200, "not json"},
@@ -196,8 +237,21 @@ TEST(ProviderAnswers, AnswersWithoutAReplyAreErrors) {
         {400, R"({"type":"error","error":{"type":5,"message":null}})"},
     };
     for (const provider_answer& answer : anthropic_answers) {
-        EXPECT_NE(error_of(read_anthropic_answer, answer), "")
-            << answer.status << " " << answer.body;
+        expect_coded(error_of(read_anthropic_answer, answer), answer);
+    }
+    const provider_answer openai_answers[] = {
+        {200, "not json"},
+        {200, R"({"choices":[]})"},
+        {200, R"({"object":"chat.completion"})"},
+        {200,
+         R"({"choices":[{"message":{"role":"assistant","content":null},"finish_reason":"length"}]})"},
+        {200, R"({"choices":[null]})"},
+        {200, R"({"choices":[{"text":"completion, not chat"}]})"},
+        {500, R"({"error":"model crashed"})"},
+        {503, ""},
+    };
+    for (const provider_answer& answer : openai_answers) {
+        expect_coded(error_of(read_openai_answer, answer), answer);
     }
     EXPECT_NE(error_of(read_gemini_answer, {200, R"({"promptFeedback":{"blockReason":"SAFETY"}})"})
                   .find("SAFETY"),
@@ -213,7 +267,7 @@ TEST(ProviderAnswers, AnswersWithoutAReplyAreErrors) {
 // Error texts end up in a JSON answer, which must be UTF-8 whatever bytes the provider sent.
 TEST(ProviderAnswers, ErrorTextsAreUtf8EvenWhenTheBodyIsNot) {
     const std::string body = "\xFF\xFE<p>Bad \xE9 gateway</p>\xF0";
-    for (const auto read : {&read_gemini_answer, &read_anthropic_answer}) {
+    for (const auto read : {&read_gemini_answer, &read_anthropic_answer, &read_openai_answer}) {
         const std::string text = error_of(read, {502, body});
         EXPECT_EQ(find_invalid_utf8(text), std::string::npos) << text;
         EXPECT_NE(text.find("<p>Bad "), std::string::npos) << text;

@@ -69,11 +69,12 @@ TEST(ProviderAnswers, AnAnswerCutShortIsAnError) {
               "Gemini's answer is longer than 1048576 bytes");
     EXPECT_EQ(error_of(read_anthropic_answer, success_cut),
               "Anthropic's answer is longer than 1048576 bytes");
+    EXPECT_EQ(error_of(read_openai_answer, success_cut),
+              "The provider's answer is longer than 1048576 bytes");
     // An error cut short still gives its first bytes.
     const provider_answer error_cut{502, "<html>Bad gateway xxxx", true};
-    EXPECT_EQ(error_of(read_gemini_answer, error_cut), "Gemini error 502 - <html>Bad gateway xxxx");
-    EXPECT_EQ(error_of(read_anthropic_answer, error_cut),
-              "Anthropic error 502 - <html>Bad gateway xxxx");
+    EXPECT_EQ(error_of(read_gemini_answer, error_cut), "<html>Bad gateway xxxx");
+    EXPECT_EQ(error_of(read_anthropic_answer, error_cut), "<html>Bad gateway xxxx");
 }
 
 TEST(ProviderAnswers, AnswersNestedWithoutEndAreNoJson) {
@@ -84,7 +85,7 @@ TEST(ProviderAnswers, AnswersNestedWithoutEndAreNoJson) {
               "Anthropic's answer has no content blocks");
     const std::string deep_error = R"({"error": {"message": )" + deep + "}}";
     const std::string text = error_of(read_anthropic_answer, {400, deep_error});
-    EXPECT_TRUE(text.starts_with("Anthropic error 400 - {\"error\": {\"message\": [[[[")) << text;
+    EXPECT_TRUE(text.starts_with("{\"error\": {\"message\": [[[[")) << text;
     // Within the bounds, a provider's usual answer is read as before.
     EXPECT_EQ(read_anthropic_answer(
                   {200, R"({"content": [{"type": "text", "text": "Hi", "extra": [[[[1]]]]}]})"}),

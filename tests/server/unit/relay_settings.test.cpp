@@ -23,8 +23,9 @@ protected:
 
 TEST_F(RelaySettings, DefaultsAreTheRealProvidersAndTwoMinutes) {
     const relay_settings settings = relay_settings::from_environment();
-    EXPECT_EQ(settings.gemini_base_url, "https://generativelanguage.googleapis.com");
-    EXPECT_EQ(settings.anthropic_base_url, "https://api.anthropic.com");
+    EXPECT_EQ(settings.provider_addresses.at("gemini"),
+              "https://generativelanguage.googleapis.com");
+    EXPECT_EQ(settings.provider_addresses.at("anthropic"), "https://api.anthropic.com");
     EXPECT_EQ(settings.time_limit, std::chrono::seconds(120));
 }
 
@@ -39,8 +40,8 @@ TEST_F(RelaySettings, TheEnvironmentNamesStandInsAndTheLimit) {
     for (const auto& c : cases) {
         ::setenv("QUILLORA_RELAY_TIME_LIMIT", c.limit, 1);
         const relay_settings settings = relay_settings::from_environment();
-        EXPECT_EQ(settings.gemini_base_url, "http://127.0.0.1:9100");
-        EXPECT_EQ(settings.anthropic_base_url, "http://127.0.0.1:9101");
+        EXPECT_EQ(settings.provider_addresses.at("gemini"), "http://127.0.0.1:9100");
+        EXPECT_EQ(settings.provider_addresses.at("anthropic"), "http://127.0.0.1:9101");
         EXPECT_EQ(settings.time_limit, std::chrono::seconds(c.seconds)) << '"' << c.limit << '"';
     }
 }
