@@ -1,6 +1,5 @@
-import { useMemo, useState } from 'react';
+import { useCallback, useMemo, useState } from 'react';
 import { ConnectionNotice } from '../components/ConnectionNotice.jsx';
-import { loadText, STORAGE } from '../lib/storage.js';
 import { OnboardingScreen } from '../pages/onboarding/OnboardingScreen.jsx';
 import { AppContext } from './AppContext.js';
 import { AppFrame } from './AppFrame.jsx';
@@ -12,7 +11,7 @@ import { UnreachableScreen } from './UnreachableScreen.jsx';
 import { useConnectionNotice } from './useConnectionNotice.js';
 import { useJournalSync } from './useJournalSync.js';
 import { useStateWithLatest } from './useStateWithLatest.js';
-import { useSettingsMirror } from './useSettingsMirror.js';
+import { settingsFromStorage, useSettingsMirror } from './useSettingsMirror.js';
 import { useStartupLoad } from './useStartupLoad.js';
 import { useToasts } from './useToasts.js';
 
@@ -24,10 +23,9 @@ export function App({ startupAnswers }) {
   // Until the data server's logs are in (or, without them, those mirrored in web storage).
   // `currentLogs()` gives them as they are now, to work that started before the last change.
   const [logs, setLogs, currentLogs] = useStateWithLatest({});
-  const [anthropicKey, setAnthropicKey] = useState(() => loadText(STORAGE.anthropicKey));
-  const [geminiKey, setGeminiKey] = useState(() => loadText(STORAGE.geminiKey));
-  const [tmdbKey, setTmdbKey] = useState(() => loadText(STORAGE.tmdbKey));
-  const [aiProvider, setAiProvider] = useState(() => loadText(STORAGE.aiProvider, 'gemini'));
+  // The API keys, the AI provider and its settings, by setting name (see keySettings.js).
+  const [settings, setSettings] = useState(settingsFromStorage);
+  const setSetting = useCallback((name, value) => setSettings((current) => ({ ...current, [name]: value })), []);
   const [userName, setUserName] = useState('');
   const [dataPath, setDataPath] = useState('');
   const [onboarded, setOnboarded] = useState(null);
@@ -45,10 +43,7 @@ export function App({ startupAnswers }) {
     setBooks,
     setMovies,
     setLogs,
-    setAnthropicKey,
-    setGeminiKey,
-    setTmdbKey,
-    setAiProvider,
+    setSettings,
     setUserName,
     setDataPath,
     setOnboarded,
@@ -59,10 +54,7 @@ export function App({ startupAnswers }) {
   const { unreachable, folder, retry, startAnew } = useStartupLoad(setters, startupAnswers);
   const { flush: flushSettings, takeFromFile } = useSettingsMirror({
     logs: logsLoaded ? logs : null,
-    anthropicKey,
-    tmdbKey,
-    geminiKey,
-    aiProvider,
+    settings,
     dataPath,
     // Nothing goes into a folder before the user has chosen it: settings wait for setup.
     dataLoaded: dataLoaded && onboarded === true,
@@ -84,14 +76,8 @@ export function App({ startupAnswers }) {
       logs,
       setLogs,
       currentLogs,
-      anthropicKey,
-      setAnthropicKey,
-      geminiKey,
-      setGeminiKey,
-      tmdbKey,
-      setTmdbKey,
-      aiProvider,
-      setAiProvider,
+      settings,
+      setSetting,
       userName,
       setUserName,
       dataPath,
@@ -108,10 +94,8 @@ export function App({ startupAnswers }) {
       books,
       movies,
       logs,
-      anthropicKey,
-      geminiKey,
-      tmdbKey,
-      aiProvider,
+      settings,
+      setSetting,
       userName,
       dataPath,
       samplesAllowed,

@@ -1,17 +1,12 @@
 // Settings read from the data server's settings file, shown in the shared state.
 import { readJson, requestJournal } from '../lib/api.js';
+import { MIRRORED_SETTINGS } from '../lib/keySettings.js';
 import { providerKnowledge } from '../lib/providerStatus.js';
 
-const SETTING_SETTERS = {
-  ANTHROPIC_API_KEY: 'setAnthropicKey',
-  GEMINI_API_KEY: 'setGeminiKey',
-  TMDB_API_KEY: 'setTmdbKey',
-  AI_PROVIDER: 'setAiProvider',
-};
-
-// Shows the keys and provider among `settings` (by name).
+// Shows the mirrored settings among `settings` (by name).
 export function showSettings(settings, state) {
-  for (const [name, value] of Object.entries(settings)) state[SETTING_SETTERS[name]](value);
+  const shown = Object.entries(settings).filter(([name]) => MIRRORED_SETTINGS.includes(name));
+  if (shown.length > 0) state.setSettings((current) => ({ ...current, ...Object.fromEntries(shown) }));
 }
 
 // Reads the settings file again after another program changed it and shows what changed: the

@@ -1,15 +1,16 @@
 import { useCallback, useEffect, useRef } from 'react';
-import { heldAfter } from '../lib/keySettings.js';
-import { load, save, saveText, STORAGE } from '../lib/storage.js';
+import { heldAfter, MIRRORED_SETTINGS } from '../lib/keySettings.js';
+import { load, loadText, save, saveText, settingStorageKey, STORAGE } from '../lib/storage.js';
+import { DEFAULT_PROVIDER } from '../lib/providers.js';
 import { useSettingsSender } from './useSettingsSender.js';
 
-// The settings kept both in web storage and in the data server's settings file.
-const MIRRORED = [
-  { name: 'ANTHROPIC_API_KEY', storageKey: STORAGE.anthropicKey },
-  { name: 'GEMINI_API_KEY', storageKey: STORAGE.geminiKey },
-  { name: 'TMDB_API_KEY', storageKey: STORAGE.tmdbKey },
-  { name: 'AI_PROVIDER', storageKey: STORAGE.aiProvider },
-];
+// The mirrored settings as web storage holds them, the page's values until the settings file
+// is read.
+export function settingsFromStorage() {
+  const stored = MIRRORED_SETTINGS.map((name) => [name, loadText(settingStorageKey(name))]);
+  const settings = Object.fromEntries(stored);
+  return { ...settings, AI_PROVIDER: settings.AI_PROVIDER || DEFAULT_PROVIDER };
+}
 
 // What a data folder the page starts using is given: the keys the page has, and the provider.
 function settingsForFolder(settings) {
@@ -25,7 +26,7 @@ function changedSettings(before, settings) {
 
 // The mirrored settings a settings file holds; one without a provider leaves the page's.
 function mirroredFromFile(config) {
-  const stored = MIRRORED.map(({ name }) => [name, config[name] ?? '']);
+  const stored = MIRRORED_SETTINGS.map((name) => [name, config[name] ?? '']);
   return Object.fromEntries(stored.filter(([name, value]) => value !== '' || name !== 'AI_PROVIDER'));
 }
 
@@ -38,14 +39,9 @@ function mirroredFromFile(config) {
 // that differ from what the page last sent or read, which the page then shows without sending
 // them back (a value being typed and not yet sent is kept where the file did not change it).
 // `addToast` tells a write the settings file refused.
-export function useSettingsMirror({ logs, anthropicKey, tmdbKey, geminiKey, aiProvider, dataPath, dataLoaded, addToast }) {
-  const settings = {
-    ANTHROPIC_API_KEY: anthropicKey,
-    GEMINI_API_KEY: geminiKey,
-    TMDB_API_KEY: tmdbKey,
-    AI_PROVIDER: aiProvider,
-  };
-  const values = MIRRORED.map(({ name }) => settings[name]);
+// `settings`: the mirrored settings by name.
+export function useSettingsMirror({ logs, settings, dataPath, dataLoaded, addToast }) {
+  const values = MIRRORED_SETTINGS.map((name) => settings[name]);
   const { schedule, sendNow, flush } = useSettingsSender(addToast);
   // The settings as last handed to the sender; null until the start-up load ends.
   const handedOver = useRef(null);
@@ -54,7 +50,7 @@ export function useSettingsMirror({ logs, anthropicKey, tmdbKey, geminiKey, aiPr
     if (logs) save(STORAGE.logs, logs);
   }, [logs]);
   useEffect(() => {
-    for (const { name, storageKey } of MIRRORED) saveText(storageKey, settings[name]);
+    for (const name of MIRRORED_SETTINGS) saveText(settingStorageKey(name), settings[name]);
   }, values);
   useEffect(() => {
     if (!dataLoaded) return;

@@ -40,8 +40,8 @@ function applySettings(config, state) {
     return;
   }
   providerKnowledge.settingsRead(config);
-  showSettings(keysFromSettingsFile(config, loadStored(STORAGE.keysInSettingsFile, [])), state);
-  if (config.AI_PROVIDER) state.setAiProvider(config.AI_PROVIDER);
+  const provider = config.AI_PROVIDER ? { AI_PROVIDER: config.AI_PROVIDER } : {};
+  showSettings({ ...keysFromSettingsFile(config, loadStored(STORAGE.keysInSettingsFile, [])), ...provider }, state);
   if (!config.USER_NAME) {
     state.setOnboarded(false);
     return;

@@ -1,12 +1,10 @@
 // The conversation's request to the AI relay: a system prompt that lists the journal's first
 // entries, the whole conversation, and a reply that is always text.
 
-import { refusalText } from './api.js';
 import { ENTRY_KINDS } from './entryKinds.js';
 import { standingText, yearText } from './promptText.js';
-import { relayFailureText, serverSilentText } from './relayFailure.js';
+import { relayFailureOf, relayFailureText, serverSilentText } from './relayFailure.js';
 
-export const CHAT_MODEL = 'claude-sonnet-4-20250514';
 export const CHAT_MAX_TOKENS = 1000;
 export const CONTEXT_ENTRIES = 15;
 export const NO_REPLY = 'The AI provider sent no reply. Try again.';
@@ -35,9 +33,9 @@ export function buildSystemPrompt(books, movies) {
   ].join('\n');
 }
 
+// No model: the relay asks the model the settings name for the chosen provider.
 export function buildChatRequest(msg, books, movies, history) {
   return {
-    model: CHAT_MODEL,
     max_tokens: CHAT_MAX_TOKENS,
     system: buildSystemPrompt(books, movies),
     messages: [...history.map(({ role, content }) => ({ role, content })), { role: 'user', content: msg }],
@@ -53,7 +51,7 @@ export async function chat(msg, books, movies, history, send) {
   } catch (error) {
     return { text: serverSilentText(error.message), failed: true };
   }
-  if (!answer.ok) return { text: relayFailureText(await refusalText(answer)), failed: true };
+  if (!answer.ok) return { text: relayFailureText(await relayFailureOf(answer)), failed: true };
   const body = await answer.json().catch(() => null);
   const reply = body?.content?.[0]?.text;
   return reply ? { text: reply, failed: false } : { text: NO_REPLY, failed: true };

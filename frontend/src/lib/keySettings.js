@@ -1,9 +1,12 @@
-// The API keys among the managed settings, and how the data server's settings file and web
-// storage combine for them. The settings file answers an absent key and an empty one alike
-// (""), so the page remembers which keys it has seen the file take: only a key the file never
-// held may come from web storage (kept there before keys were stored in the file).
+// The API keys and AI provider settings among the managed settings, and how the data server's
+// settings file and web storage combine for them. The settings file answers an absent key and an
+// empty one alike (""), so the page remembers which keys it has seen the file take: only a key
+// the file never held may come from web storage (kept there before keys were stored in the file).
+import { PROVIDER_SETTINGS } from './providers.js';
 
-export const KEY_NAMES = ['ANTHROPIC_API_KEY', 'GEMINI_API_KEY', 'TMDB_API_KEY'];
+export const KEY_NAMES = [...PROVIDER_SETTINGS, 'TMDB_API_KEY'];
+// Every setting mirrored in web storage: those and the chosen provider.
+export const MIRRORED_SETTINGS = ['AI_PROVIDER', ...KEY_NAMES];
 
 // The keys the page takes from the settings file's answer `config`: every key it holds, and an
 // empty one for a key it held once (`held`) and no longer does, so that web storage can't bring

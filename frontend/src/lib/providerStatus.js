@@ -1,42 +1,39 @@
-// What the page knows about the AI provider, from real requests only: which provider and keys
-// the settings file holds (read from it, or taken by a write), a key the file refused, and what
-// the last relay request proved for the provider and key it was made with. The sidebar, the
-// conversation and the settings read the status from here, so they never contradict each other.
-import { KEY_MISSING, PROVIDER_ERROR } from './relayFailure.js';
+// What the page knows about the AI provider, from real requests only: which provider and
+// provider settings (keys, models, addresses) the settings file holds (read from it, or taken by
+// a write), a setting the file refused, and what the last relay request proved for the provider
+// and settings it was made with. The sidebar, the conversation and the settings read the status
+// from here, so they never contradict each other.
+import { DEFAULT_PROVIDER, PROVIDER_SETTINGS, providerNamed } from './providers.js';
 import { createSharedValue } from './sharedValue.js';
-
-const PROVIDERS = {
-  gemini: { keyName: 'GEMINI_API_KEY', name: 'Gemini' },
-  anthropic: { keyName: 'ANTHROPIC_API_KEY', name: 'Claude' },
-};
-// The relay asks Gemini when the settings file names no provider.
-const DEFAULT_PROVIDER = 'gemini';
 
 export const initialProviderState = {
   provider: DEFAULT_PROVIDER,
-  // The provider keys the settings file holds, as last read or written ('' for none).
-  stored: { GEMINI_API_KEY: '', ANTHROPIC_API_KEY: '' },
-  // The server's reason, by key name, for a key it refused to store.
+  // The provider settings the settings file holds, as last read or written ('' for none).
+  stored: Object.fromEntries(PROVIDER_SETTINGS.map((name) => [name, ''])),
+  // The server's reason, by setting name, for a setting it refused to store.
   refused: {},
-  // { provider, key, kind: 'working' | 'refused' | 'no-key', reason }: the last relay answer
-  // that proved something, with the provider and key in the file when it was asked.
+  // { provider, setup, kind: 'working' | 'refused' | 'no-key', reason }: the last relay answer
+  // that proved something, with the provider and its settings in the file when it was asked.
   outcome: null,
 };
-
-function providerOf(value) {
-  return Object.hasOwn(PROVIDERS, value) ? value : DEFAULT_PROVIDER;
-}
 
 function withStored(state, settings) {
   const stored = { ...state.stored };
   const refused = { ...state.refused };
-  for (const { keyName } of Object.values(PROVIDERS)) {
-    if (!(keyName in settings)) continue;
-    stored[keyName] = settings[keyName] ?? '';
-    delete refused[keyName];
+  for (const name of PROVIDER_SETTINGS) {
+    if (!(name in settings)) continue;
+    stored[name] = settings[name] ?? '';
+    delete refused[name];
   }
-  const provider = settings.AI_PROVIDER ? providerOf(settings.AI_PROVIDER) : state.provider;
+  const provider = settings.AI_PROVIDER ? providerNamed(settings.AI_PROVIDER).name : state.provider;
   return { ...state, provider, stored, refused };
+}
+
+// The settings file's values for `provider`'s own settings, as one text: an answer proves
+// something for these values only.
+function setupOf(state, provider) {
+  const { keySetting, modelSetting, addressSetting } = providerNamed(provider);
+  return JSON.stringify([keySetting, modelSetting, addressSetting].map((name) => state.stored[name] ?? ''));
 }
 
 // After the settings file was read: `config` holds every setting it has ('' for none).
@@ -52,7 +49,7 @@ export function afterSettingsStored(state, sent) {
 // After the settings file refused `sent`, for `reason`: the keys in it are not stored.
 export function afterSettingsRefused(state, sent, reason) {
   const refused = { ...state.refused };
-  for (const { keyName } of Object.values(PROVIDERS)) if (keyName in sent) refused[keyName] = reason;
+  for (const name of PROVIDER_SETTINGS) if (name in sent) refused[name] = reason;
   return { ...state, refused };
 }
 
@@ -62,17 +59,15 @@ export function afterSettingsRefused(state, sent, reason) {
 export function relayOutcome(body) {
   const text = body?.content?.[0]?.text;
   if (typeof text === 'string') return { kind: 'working' };
-  const error = typeof body?.error === 'string' ? body.error : '';
-  if (KEY_MISSING.test(error)) return { kind: 'no-key' };
-  const refused = PROVIDER_ERROR.exec(error);
-  if (refused) return { kind: 'refused', reason: refused[3] };
+  if (body?.code === 'no-key') return { kind: 'no-key' };
+  if (body?.code === 'refused') return { kind: 'refused', reason: String(body.error ?? '') };
   return null;
 }
 
-// The provider and key a relay request starting now is made with.
+// The provider and its settings a relay request starting now is made with.
 export function relayRequestFor(state) {
   const { provider } = state;
-  return { provider, key: state.stored[PROVIDERS[provider].keyName] };
+  return { provider, setup: setupOf(state, provider) };
 }
 
 // After a relay answer that proved `outcome` (see relayOutcome) for `request`.
@@ -82,17 +77,20 @@ export function afterRelayAnswer(state, request, outcome) {
 
 // The status as shown: { kind: 'unsaved' | 'none' | 'unchecked' | 'working' | 'refused', text }.
 export function providerStatus(state) {
-  const { keyName, name } = PROVIDERS[state.provider];
-  if (Object.hasOwn(state.refused, keyName)) {
-    return { kind: 'unsaved', text: `${name} key not saved: ${state.refused[keyName]}` };
+  const { label, keySetting, keyRequired, addressSetting, modelSetting } = providerNamed(state.provider);
+  const refusedSetting = [keySetting, modelSetting, addressSetting].find((name) => Object.hasOwn(state.refused, name));
+  if (refusedSetting) {
+    const what = refusedSetting === keySetting ? 'key' : 'setting';
+    return { kind: 'unsaved', text: `${label} ${what} not saved: ${state.refused[refusedSetting]}` };
   }
-  const key = state.stored[keyName];
   const { outcome } = state;
-  const proved = outcome && outcome.provider === state.provider && outcome.key === key ? outcome.kind : null;
-  if (!key || proved === 'no-key') return { kind: 'none', text: 'No API Key' };
-  if (proved === 'working') return { kind: 'working', text: `${name} connected` };
-  if (proved === 'refused') return { kind: 'refused', text: `${name} refused the request: ${outcome.reason}` };
-  return { kind: 'unchecked', text: `${name} key saved, not checked yet` };
+  const proved =
+    outcome && outcome.provider === state.provider && outcome.setup === setupOf(state, state.provider) ? outcome.kind : null;
+  if ((keyRequired && !state.stored[keySetting]) || proved === 'no-key') return { kind: 'none', text: 'No API Key' };
+  if (addressSetting && !state.stored[addressSetting]) return { kind: 'none', text: 'No base URL set' };
+  if (proved === 'working') return { kind: 'working', text: `${label} connected` };
+  if (proved === 'refused') return { kind: 'refused', text: `${label} refused the request: ${outcome.reason}` };
+  return { kind: 'unchecked', text: `${label} ${keyRequired ? 'key saved' : 'set up'}, not checked yet` };
 }
 
 // The page's one copy of that knowledge, with listeners for the views that show it.

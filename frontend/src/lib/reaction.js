@@ -4,7 +4,6 @@ import { standingText, yearText } from './promptText.js';
 import { shelfOf } from './shelves.js';
 
 export const REACTION_FALLBACK = '(Could not generate reaction)';
-const REACTION_MODEL = 'claude-sonnet-4-20250514';
 const REACTION_MAX_TOKENS = 300;
 const CONTEXT_SIZE = 10;
 
@@ -39,9 +38,9 @@ export function reactionPrompt(type, item, books, movies) {
   ].join('\n');
 }
 
+// No model: the relay asks the model the settings name for the chosen provider.
 export function reactionRequest(prompt) {
   return {
-    model: REACTION_MODEL,
     max_tokens: REACTION_MAX_TOKENS,
     messages: [{ role: 'user', content: prompt }],
   };
@@ -56,26 +55,26 @@ export function reactionFromAnswer(answer) {
 
 // Asks the relay through `send` (a function from request body to fetch answer) and tells what
 // came of it: { reaction } with the text of the answer's first content element, whatever the
-// status, or { error } with why there is none: the relay's own `error` text (e.g. "No Gemini
-// API key configured"), the reason the request could not be sent or its answer read, or that
-// the answer held no text.
+// status, or { error } with why there is none, for relayFailureText: the relay's own failure
+// ({ error, code, provider }, e.g. code "no-key"), or { error } alone with the reason the
+// request could not be sent or its answer read, or that the answer held no text.
 export async function askForReaction(type, item, books, movies, send) {
   let answer;
   try {
     answer = await send(reactionRequest(reactionPrompt(type, item, books, movies)));
   } catch (error) {
-    return { error: error?.message || 'the request could not be sent' };
+    return { error: { error: error?.message || 'the request could not be sent' } };
   }
   let body;
   try {
     body = await answer.json();
   } catch {
-    return { error: answer.ok === false ? `status ${answer.status}` : 'the answer could not be read' };
+    return { error: { error: answer.ok === false ? `status ${answer.status}` : 'the answer could not be read' } };
   }
   const text = body?.content?.[0]?.text;
   if (typeof text === 'string' && text !== '') return { reaction: text };
-  if (typeof body?.error === 'string' && body.error !== '') return { error: body.error };
-  return { error: 'the AI answered without text' };
+  if (typeof body?.error === 'string' && body.error !== '') return { error: body };
+  return { error: { error: 'the AI answered without text' } };
 }
 
 // The reaction, or the fallback when the relay gave none. Never fails: an unsent request or an

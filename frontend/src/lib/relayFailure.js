@@ -1,28 +1,45 @@
-// What the user is told when the AI relay gives no reply: the relay's own reason (its answer's
-// `error` text), said with what the user can do about it.
+// What the user is told when the AI relay gives no reply, worded from the failure's code (the
+// relay's answer: { error, code, provider, status }), with the provider's own message and what
+// the user can do about it.
+import { providerNamed } from './providers.js';
 
-export const KEY_MISSING = /^No (Gemini|Anthropic) API key configured$/;
-export const PROVIDER_ERROR = /^(Gemini|Anthropic) error (\d{3}) - (.*)$/s;
-const KEY_REFUSED = /api[ _-]?key/i;
 const IN_SETTINGS = 'in Settings, under AI Provider';
 
-// The relay's `error` text as the user reads it.
-export function relayFailureText(error) {
-  const missing = KEY_MISSING.exec(error);
-  if (missing) return `No ${missing[1]} API key is set. Add one ${IN_SETTINGS}.`;
-  const refused = PROVIDER_ERROR.exec(error);
-  if (refused) {
-    const [, provider, status, detail] = refused;
-    if (status === '401' || status === '403' || KEY_REFUSED.test(detail)) {
-      return `${provider} did not accept the API key (${detail}). Check the key ${IN_SETTINGS}.`;
-    }
-    if (status === '429') return `${provider} is busy or the key's quota is used up (${detail}). Try again later.`;
-    return `${provider} could not answer (${status}: ${detail}). Try again later.`;
+const BY_CODE = {
+  'no-key': (name) => `No ${name} API key is set. Add one ${IN_SETTINGS}.`,
+  'bad-address': (name, error) => `${name} can't be asked: ${error}. Set its base URL ${IN_SETTINGS}.`,
+  refused: (name, error, status) => {
+    if (status === 401 || status === 403) return `${name} did not accept the API key (${error}). Check the key ${IN_SETTINGS}.`;
+    if (status === 429) return `${name} is busy or the key's quota is used up (${error}). Try again later.`;
+    return `${name} refused the request (${status ? `${status}: ` : ''}${error}). Check the key and model ${IN_SETTINGS}, or try again later.`;
+  },
+  unreachable: (name, error) =>
+    `${name} could not be reached (${error}). Check the internet connection, or that the model's server is running, and try again.`,
+  timeout: (name, error) => `${name} did not answer in time (${error}). Try again later.`,
+  unreadable: (name, error) => `${name} answered something the page can't read (${error}). Try again.`,
+};
+
+
+// The relay's failure answer (or { error } alone, for a failure without a code) as the user
+// reads it.
+export function relayFailureText(failure) {
+  const { error = '', code, status } = failure ?? {};
+  const wording = BY_CODE[code];
+  if (!wording) return `The AI companion could not answer: ${error}`;
+  const provider = providerNamed(failure.provider);
+  return wording(code === 'no-key' ? provider.keyName : provider.label, error, status);
+}
+
+// The relay's failure in an answer that is not a success: its body when that is one, else
+// { error } with the status.
+export async function relayFailureOf(answer) {
+  try {
+    const body = await answer.json();
+    if (body && typeof body.error === 'string') return body;
+  } catch {
+    // A body that isn't JSON says nothing more than the status.
   }
-  if (error.startsWith('cannot reach the AI provider') || error.startsWith('the AI provider did not answer')) {
-    return `The AI provider could not be reached: ${error}. Check the internet connection and try again.`;
-  }
-  return `The AI companion could not answer: ${error}`;
+  return { error: `status ${answer.status}` };
 }
 
 // When the page's own data server, which relays the request, gave no answer at all.

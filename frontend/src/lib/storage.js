@@ -4,10 +4,6 @@ export const STORAGE = {
   books: 'quillora_books',
   movies: 'quillora_movies',
   logs: 'quillora_logs',
-  anthropicKey: 'quillora_anthropic_key',
-  geminiKey: 'quillora_gemini_key',
-  tmdbKey: 'quillora_tmdb_key',
-  aiProvider: 'quillora_ai_provider',
   // The API keys the data server's settings file is known to hold, also when empty.
   keysInSettingsFile: 'quillora_keys_in_settings_file',
   userName: 'quillora_user_name',
@@ -18,6 +14,18 @@ export const STORAGE = {
   // The ids of the entries the last import from another service added, with their data folder.
   importedIds: 'quillora_imported_ids',
 };
+
+// Where web storage keeps a setting mirrored from the settings file: the first keys under the
+// names they have always had, every other setting under its own name in lower case.
+const SETTING_KEYS = {
+  ANTHROPIC_API_KEY: 'quillora_anthropic_key',
+  GEMINI_API_KEY: 'quillora_gemini_key',
+  TMDB_API_KEY: 'quillora_tmdb_key',
+};
+
+export function settingStorageKey(name) {
+  return SETTING_KEYS[name] ?? `quillora_${name.toLowerCase()}`;
+}
 
 export function load(key, fallback = []) {
   try {

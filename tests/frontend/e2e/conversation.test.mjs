@@ -58,7 +58,7 @@ test('three turns: a suggestion, then typed messages; the third request carries 
       { role: 'assistant', content: 'Answer 2' },
       { role: 'user', content: 'And a film?' },
     ]);
-    assert.equal(sent[0].model, 'claude-sonnet-4-20250514');
+    assert.equal('model' in sent[0], false, "the model is the settings', chosen by the relay");
     assert.equal(sent[0].max_tokens, 1000);
     // A stored book keeps the samples away: the empty movie table is talked about as empty.
     assert.match(
@@ -149,7 +149,12 @@ test('a refused or unanswered request says what went wrong and is left out of la
       route.fulfill({
         status: 500,
         contentType: 'application/json',
-        body: '{"error": "Gemini error 400 - INVALID_ARGUMENT: API key not valid. Please pass a valid API key."}',
+        body: JSON.stringify({
+          error: 'INVALID_ARGUMENT: API key not valid. Please pass a valid API key.',
+          code: 'refused',
+          provider: 'gemini',
+          status: 400,
+        }),
       }),
     );
     await page.click('.chat-suggestion >> nth=2');
@@ -157,8 +162,8 @@ test('a refused or unanswered request says what went wrong and is left out of la
     await failures.first().waitFor();
     assert.equal(
       await failures.first().textContent(),
-      'Gemini did not accept the API key (INVALID_ARGUMENT: API key not valid. Please pass a valid API key.). ' +
-        'Check the key in Settings, under AI Provider.',
+      'Gemini refused the request (400: INVALID_ARGUMENT: API key not valid. Please pass a valid API key.). ' +
+        'Check the key and model in Settings, under AI Provider, or try again later.',
     );
 
     await page.route('**/api/messages', (route) => route.abort('connectionrefused'));

@@ -54,12 +54,10 @@ test('the sections, provider radios and masked keys bound to the settings file',
     await page.click('.radio-option:has-text("Claude Sonnet")');
     await page.fill('input[placeholder="sk-ant-..."]', 'sk-ant-test');
     await page.fill('input[placeholder="For movie metadata"]', 'tmdb-test');
-    assert.deepEqual(
-      await page
-        .locator('.settings-section .form-input')
-        .evaluateAll((inputs) => inputs.slice(0, 3).map((input) => input.type)),
-      ['password', 'password', 'password'],
-    );
+    const keyFields = ['AIza...', 'sk-ant-...', 'None for a model on this computer', 'For movie metadata'];
+    for (const placeholder of keyFields) {
+      assert.equal(await page.locator(`input[placeholder="${placeholder}"]`).getAttribute('type'), 'password', placeholder);
+    }
     await page.locator('.sidebar-footer:has-text("Claude key saved")').waitFor();
     await sends.answered({ AI_PROVIDER: 'anthropic', ANTHROPIC_API_KEY: 'sk-ant-test', TMDB_API_KEY: 'tmdb-test' });
     const settings = server.readData('.env');

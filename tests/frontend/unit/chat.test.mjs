@@ -43,14 +43,15 @@ describe('system prompt', () => {
   });
 });
 
-test('the request carries the history and the new message as typed', () => {
+// The model is the relay's to choose from the settings: a model named here was once sent to every
+// provider, Anthropic's name to Gemini and the rest.
+test('the request carries the history and the new message as typed, and no model', () => {
   const history = [
     { role: 'user', content: 'Hi' },
     { role: 'assistant', content: 'Hello!' },
   ];
   const body = buildChatRequest('  What next?\n', [], movies, history);
-  assert.deepEqual(Object.keys(body), ['model', 'max_tokens', 'system', 'messages']);
-  assert.equal(body.model, 'claude-sonnet-4-20250514');
+  assert.deepEqual(Object.keys(body), ['max_tokens', 'system', 'messages']);
   assert.equal(body.max_tokens, 1000);
   assert.deepEqual(body.messages, [...history, { role: 'user', content: '  What next?\n' }]);
 });
@@ -75,7 +76,7 @@ describe('chat', () => {
     ],
     [
       "the relay's refusal",
-      answering({ error: 'No Gemini API key configured' }, 500),
+      answering({ error: 'No Gemini API key configured', code: 'no-key', provider: 'gemini' }, 500),
       failed('No Gemini API key is set. Add one in Settings, under AI Provider.'),
     ],
     ['an empty reply text', answering({ content: [{ text: '' }] }), failed(NO_REPLY)],

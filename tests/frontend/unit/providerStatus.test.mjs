@@ -15,9 +15,9 @@ import {
 
 const CONFIG = { AI_PROVIDER: '', GEMINI_API_KEY: 'g1', ANTHROPIC_API_KEY: '', TMDB_API_KEY: 't' };
 const REPLY = { content: [{ type: 'text', text: 'Hi.' }] };
-const KEY_REFUSED = { error: 'Gemini error 400 - INVALID_ARGUMENT: API key not valid.' };
-const NO_KEY = { error: 'No Gemini API key configured' };
-const UNREACHABLE = { error: 'cannot reach the AI provider: timeout' };
+const KEY_REFUSED = { error: 'INVALID_ARGUMENT: API key not valid.', code: 'refused', provider: 'gemini', status: 400 };
+const NO_KEY = { error: 'No Gemini API key configured', code: 'no-key', provider: 'gemini' };
+const UNREACHABLE = { error: 'cannot reach the AI provider: timeout', code: 'unreachable', provider: 'gemini' };
 
 // A relay request made in `state`, answered with `body`.
 const answered = (state, body) => afterRelayAnswer(state, relayRequestFor(state), relayOutcome(body));
@@ -54,6 +54,26 @@ test('each sequence of requests leaves the status it proved', () => {
       afterSettingsStored(afterSettingsRefused(read, { GEMINI_API_KEY: 'g2' }, 'no'), { GEMINI_API_KEY: 'g2' }),
       'unchecked',
       'Gemini key saved, not checked yet',
+    ],
+  ];
+  for (const [name, state, kind, text] of cases) assert.deepEqual(providerStatus(state), { kind, text }, name);
+});
+
+// The OpenAI-compatible provider needs an address, not a key; a new model is a new setup, unproven.
+test('the OpenAI-compatible provider is set up by its address and proved for its settings', () => {
+  const chosen = afterSettingsStored(read, { AI_PROVIDER: 'openai' });
+  const local = afterSettingsStored(chosen, { OPENAI_BASE_URL: 'http://127.0.0.1:8080/v1' });
+  const cases = [
+    ['no address', chosen, 'none', 'No base URL set'],
+    ['an address, no key', local, 'unchecked', 'OpenAI-compatible model set up, not checked yet'],
+    ['a reply', answered(local, REPLY), 'working', 'OpenAI-compatible model connected'],
+    ['another model since', afterSettingsStored(answered(local, REPLY), { OPENAI_MODEL: 'qwen' }), 'unchecked', 'OpenAI-compatible model set up, not checked yet'],
+    ['another provider\'s key changed since', afterSettingsStored(answered(local, REPLY), { GEMINI_API_KEY: 'g9' }), 'working', 'OpenAI-compatible model connected'],
+    [
+      'a model the file refused',
+      afterSettingsRefused(local, { OPENAI_MODEL: 'qwen' }, 'read-only'),
+      'unsaved',
+      'OpenAI-compatible model setting not saved: read-only',
     ],
   ];
   for (const [name, state, kind, text] of cases) assert.deepEqual(providerStatus(state), { kind, text }, name);

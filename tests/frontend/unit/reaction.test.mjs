@@ -82,7 +82,7 @@ describe('reactionPrompt', () => {
 describe('generateReaction', () => {
   const item = { title: 'Heat', director: 'Michael Mann', year: 1995, my_rating: 9, notes: '' };
 
-  test('sends the prompt as one user message with the fixed model and limit', async () => {
+  test('sends the prompt as one user message with the fixed limit, the model left to the relay', async () => {
     const sent = [];
     const send = async (body) => {
       sent.push(body);
@@ -91,7 +91,6 @@ describe('generateReaction', () => {
     assert.equal(await generateReaction('movie', item, [], [], send), 'Three sentences.');
     assert.deepEqual(sent, [
       {
-        model: 'claude-sonnet-4-20250514',
         max_tokens: 300,
         messages: [{ role: 'user', content: reactionPrompt('movie', item, [], []) }],
       },
@@ -117,21 +116,21 @@ describe('generateReaction', () => {
 describe('askForReaction', () => {
   const item = { title: 'Heat', director: 'Michael Mann', year: 1995, my_rating: 9, notes: '' };
   const answer = (status, body) => async () => ({ ok: status === 200, status, json: async () => body });
+  const QUOTA = { error: 'RESOURCE_EXHAUSTED: quota', code: 'refused', provider: 'gemini', status: 429 };
   const cases = [
     ['a reply', answer(200, { content: [{ text: 'Three.' }] }), { reaction: 'Three.' }],
+    ["a provider's refusal: the relay's own failure", answer(500, QUOTA), { error: QUOTA }],
+    ['an empty text', answer(200, { content: [{ text: '' }] }), { error: { error: 'the AI answered without text' } }],
     [
-      'no key: the relay\'s own words',
-      answer(500, { error: 'No Gemini API key configured' }),
-      { error: 'No Gemini API key configured' },
+      'a body that is not JSON',
+      async () => ({ ok: false, status: 502, json: async () => JSON.parse('<') }),
+      { error: { error: 'status 502' } },
     ],
     [
-      "a provider's refusal",
-      answer(500, { error: 'Gemini error 429 - RESOURCE_EXHAUSTED: quota' }),
-      { error: 'Gemini error 429 - RESOURCE_EXHAUSTED: quota' },
+      'a request that cannot be sent',
+      async () => Promise.reject(new TypeError('Failed to fetch')),
+      { error: { error: 'Failed to fetch' } },
     ],
-    ['an empty text', answer(200, { content: [{ text: '' }] }), { error: 'the AI answered without text' }],
-    ['a body that is not JSON', async () => ({ ok: false, status: 502, json: async () => JSON.parse('<') }), { error: 'status 502' }],
-    ['a request that cannot be sent', async () => Promise.reject(new TypeError('Failed to fetch')), { error: 'Failed to fetch' }],
   ];
   for (const [name, send, expected] of cases) {
     test(name, async () => assert.deepEqual(await askForReaction('movie', item, [], [], send), expected));

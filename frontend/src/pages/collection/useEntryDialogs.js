@@ -92,7 +92,7 @@ export function useEntryDialogs(kind, app) {
     lookupRun.current = run;
     const setBusy = (busy) => setAddBusy(busy ? 'lookup' : null);
     const onCoverStored = (path) => coversStoredHere.current.add(path);
-    return lookUpMetadata({ kind, form, tmdbKey: app.tmdbKey, addToast: app.addToast, setForm, setBusy, signal: run.signal, onCoverStored });
+    return lookUpMetadata({ kind, form, tmdbKey: app.settings.TMDB_API_KEY, addToast: app.addToast, setForm, setBusy, signal: run.signal, onCoverStored });
   };
 
   // A title that shows nothing is refused before anything is asked or stored.
