@@ -5,16 +5,50 @@
 
 namespace quillora {
 
-const std::array<ai_provider, 3> ai_providers{{
-    {"gemini", "Gemini", "GEMINI_API_KEY", true, true, "GEMINI_MODEL", "gemini-2.0-flash-lite",
-     "https://generativelanguage.googleapis.com", "QUILLORA_GEMINI_BASE_URL", "", &gemini_call,
-     &read_gemini_answer},
-    {"anthropic", "Anthropic", "ANTHROPIC_API_KEY", true, true, "ANTHROPIC_MODEL",
-     "claude-sonnet-4-20250514", "https://api.anthropic.com", "QUILLORA_ANTHROPIC_BASE_URL", "",
-     &anthropic_call, &read_anthropic_answer},
-    {"openai", "The OpenAI-compatible provider", "OPENAI_API_KEY", false, false, "OPENAI_MODEL",
-     "gpt-4o-mini", "", "", "OPENAI_BASE_URL", &openai_call, &read_openai_answer},
-}};
+namespace {
+
+const ai_provider provider_table[]{
+    {.name = "gemini",
+     .label = "Gemini",
+     .key_setting = "GEMINI_API_KEY",
+     .key_required = true,
+     .key_from_environment = true,
+     .model_setting = "GEMINI_MODEL",
+     .default_model = "gemini-2.0-flash-lite",
+     .default_address = "https://generativelanguage.googleapis.com",
+     .address_variable = "QUILLORA_GEMINI_BASE_URL",
+     .address_setting = "",
+     .call = &gemini_call,
+     .read_reply = &read_gemini_answer},
+    {.name = "anthropic",
+     .label = "Anthropic",
+     .key_setting = "ANTHROPIC_API_KEY",
+     .key_required = true,
+     .key_from_environment = true,
+     .model_setting = "ANTHROPIC_MODEL",
+     .default_model = "claude-sonnet-4-20250514",
+     .default_address = "https://api.anthropic.com",
+     .address_variable = "QUILLORA_ANTHROPIC_BASE_URL",
+     .address_setting = "",
+     .call = &anthropic_call,
+     .read_reply = &read_anthropic_answer},
+    {.name = "openai",
+     .label = "The OpenAI-compatible provider",
+     .key_setting = "OPENAI_API_KEY",
+     .key_required = false,
+     .key_from_environment = false,
+     .model_setting = "OPENAI_MODEL",
+     .default_model = "gpt-4o-mini",
+     .default_address = "",
+     .address_variable = "",
+     .address_setting = "OPENAI_BASE_URL",
+     .call = &openai_call,
+     .read_reply = &read_openai_answer},
+};
+
+} // namespace
+
+const std::span<const ai_provider> ai_providers{provider_table};
 
 const ai_provider& chosen_provider(const std::optional<std::string>& choice) {
     const std::string name = choice.value_or("gemini");

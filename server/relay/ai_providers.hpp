@@ -5,8 +5,8 @@
 
 #include "relay/provider_calls.hpp"
 
-#include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,7 +35,8 @@ struct ai_provider {
 
 inline constexpr std::string_view provider_choice_setting = "AI_PROVIDER";
 
-extern const std::array<ai_provider, 3> ai_providers;
+// Every provider, Gemini first (the default) and Anthropic second (any unknown name).
+extern const std::span<const ai_provider> ai_providers;
 
 // The provider the AI_PROVIDER setting chooses: Gemini when it is absent, Anthropic for a name
 // no entry has (the empty text included), as settings files written before others existed
