@@ -25,9 +25,11 @@ async function withLocalModel({ replies, settings, books = '' }, run) {
   }
 }
 
+// Sends `text` on the Conversation page and gives the reply or failure shown for it (not the
+// "Thinking..." bubble that stands in for it meanwhile).
 async function askOnce(page, text) {
   await page.click('.nav-item:has-text("Conversation")');
-  const replies = page.locator('.chat-message.assistant, .chat-message.failure');
+  const replies = page.locator('.chat-message.assistant:not(:has(.loading)), .chat-message.failure');
   const before = await replies.count();
   await page.fill('.chat-input', text);
   await page.press('.chat-input', 'Enter');
