@@ -63,9 +63,15 @@ json success() {
     return json{{"success", true}};
 }
 
-// A delete also answers the rows it removed, cell for cell, for the page's Undo.
+// A delete also answers the rows it removed, cell for cell, for the page's Undo. A member the
+// table would not keep is refused (400) rather than dropped without a word.
 template <const table_kind& kind> json post_table(server_state& state, const json& body) {
-    const std::string removed = change_table(state.data_dir, kind, body);
+    std::string removed;
+    try {
+        removed = change_table(state.data_dir, kind, body);
+    } catch (const unstored_member& refusal) {
+        throw request_refused(refusal_kind::bad_request, refusal.what());
+    }
     json answer = success();
     const auto action = body.find("action");
     if (action != body.end() && *action == "delete") {

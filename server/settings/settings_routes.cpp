@@ -129,8 +129,9 @@ void remember_data_path(const std::string& data_path) {
 }
 
 void prepare_data_folder(const server_state& state, const std::string& user_name) {
-    create_missing_table(state.data_dir, books_table);
-    create_missing_table(state.data_dir, movies_table);
+    for (const table_kind* kind : entry_tables) {
+        create_missing_table(state.data_dir, *kind);
+    }
     create_folder(state.data_dir / "logs");
     record_user(state, user_name, true);
 }

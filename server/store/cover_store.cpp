@@ -29,7 +29,7 @@ std::string relative_path(std::string_view name) {
 bool table_names_cover(const fs::path& file, std::string_view path) {
     const csv_table table = load_csv(file);
     const auto& header = table.header();
-    const auto column = std::find(header.begin(), header.end(), "cover");
+    const auto column = std::find(header.begin(), header.end(), cover_field);
     if (column == header.end()) {
         return false;
     }
@@ -110,7 +110,7 @@ cover_discard discard_unused_cover(const fs::path& data_dir, std::string_view na
         throw std::runtime_error("'" + std::string(name) + "' is no cover name");
     }
     const std::string path = relative_path(name);
-    for (const table_kind* kind : {&books_table, &movies_table}) {
+    for (const table_kind* kind : entry_tables) {
         if (table_names_cover(data_dir / kind->file_name, path)) {
             return cover_discard::in_use;
         }

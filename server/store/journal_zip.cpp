@@ -140,8 +140,9 @@ void add_folder(memory_archive& archive, const fs::path& data_dir, std::string_v
 
 std::string journal_zip(const fs::path& data_dir, bool include_settings) {
     memory_archive archive(data_dir);
-    add_single_file(archive, data_dir, books_table.file_name);
-    add_single_file(archive, data_dir, movies_table.file_name);
+    for (const table_kind* kind : entry_tables) {
+        add_single_file(archive, data_dir, kind->file_name);
+    }
     if (include_settings) {
         add_single_file(archive, data_dir, ".env");
     }

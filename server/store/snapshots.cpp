@@ -130,7 +130,7 @@ std::string take_snapshot(const fs::path& data_dir) {
     const std::string name = time_name(std::time(nullptr));
     unfinished_snapshot snapshot(backups, name);
     file_batch batch;
-    for (const table_kind* kind : {&books_table, &movies_table}) {
+    for (const table_kind* kind : entry_tables) {
         if (const auto table = existing_file(data_dir / kind->file_name)) {
             batch.add_copy(snapshot.folder() / kind->file_name, *table);
         }
@@ -193,7 +193,7 @@ std::vector<snapshot_summary> list_snapshots(const fs::path& data_dir,
 
 void restore_snapshot(const fs::path& data_dir, const fs::path& snapshot) {
     file_batch batch;
-    for (const table_kind* kind : {&books_table, &movies_table}) {
+    for (const table_kind* kind : entry_tables) {
         const auto table = existing_file(snapshot / kind->file_name);
         batch.add(data_dir / kind->file_name,
                   table ? read_whole_file(*table, table_size_limit) : empty_table_text(*kind));

@@ -97,6 +97,25 @@ std::vector<written_column> written_columns(const table_kind& kind, const csv_ta
     return columns;
 }
 
+bool kept(const table_kind& kind, const csv_table& table, std::string_view member) {
+    const auto named = [member](const auto& names) {
+        return std::find(names.begin(), names.end(), member) != names.end();
+    };
+    return named(kind.fields) || named(optional_fields) || named(log_members) ||
+           named(table.header());
+}
+
+// Refuses the entry's first member that the table would not keep.
+void require_kept_members(const table_kind& kind, const csv_table& table, const json& entry) {
+    for (const auto& member : entry.items()) {
+        if (!kept(kind, table, member.key())) {
+            throw unstored_member("'" + std::string(kind.entry_member) + "' member '" +
+                                  member.key() + "' is no column of " +
+                                  std::string(kind.file_name) + " and not kept in a log");
+        }
+    }
+}
+
 std::string render_table(const table_kind& kind, const csv_table& table,
                          const std::vector<pending_row>& rows) {
     const std::vector<written_column> columns = written_columns(kind, table, rows);
@@ -146,7 +165,8 @@ std::vector<pending_row> apply_action(const csv_table& table, const json& entry,
     return rows;
 }
 
-std::vector<pending_row> imported_rows(const table_kind& kind, const json& body) {
+std::vector<pending_row> imported_rows(const table_kind& kind, const csv_table& table,
+                                       const json& body) {
     const auto list = body.find(kind.list_member);
     const std::string name(kind.list_member);
     if (list == body.end() || !list->is_array()) {
@@ -161,6 +181,7 @@ std::vector<pending_row> imported_rows(const table_kind& kind, const json& body)
                                      " must be an object");
         }
         require_rating_on_scale(kind.ratings, entry, "'" + name + "' item " + std::to_string(i));
+        require_kept_members(kind, table, entry);
         rows.emplace_back(&entry);
     }
     return rows;
@@ -254,7 +275,7 @@ std::string change_table(const fs::path& data_dir, const table_kind& kind, const
     const json action = action_member == body.end() ? json("add") : *action_member;
     std::vector<std::size_t> removed;
     if (action == "import") {
-        write_table(file, render_table(kind, table, imported_rows(kind, body)));
+        write_table(file, render_table(kind, table, imported_rows(kind, table, body)));
     } else {
         const bool known_action =
             action.is_string() && (action == "add" || action == "update" || action == "delete");
@@ -267,6 +288,9 @@ std::string change_table(const fs::path& data_dir, const table_kind& kind, const
         }
         static const json no_entry = json::object();
         const json& entry_value = known_action ? *entry : no_entry;
+        if (action != "delete") {
+            require_kept_members(kind, table, entry_value);
+        }
         write_table(file,
                     render_table(kind, table, apply_action(table, entry_value, action, removed)));
     }

@@ -3,47 +3,27 @@
 #pragma once
 
 #include "store/csv.hpp"
-#include "store/entry_rating.hpp"
+#include "store/entry_fields.hpp"
 
-#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace quillora {
 
-struct table_kind {
-    std::string_view file_name;    // inside the data directory
-    std::string_view entry_member; // member of the POST body that holds the entry
-    std::string_view list_member;  // member of an "import" body that holds the whole table
-    std::array<std::string_view, 8> fields;
-    rating_scale ratings;
-};
-
-inline constexpr table_kind books_table{"books.csv",
-                                        "book",
-                                        "books",
-                                        {"title", "author", "year", "my_rating", "date_finished",
-                                         "recommended_by", "id", "summary_path"},
-                                        {5, 2}};
-
-inline constexpr table_kind movies_table{"movies.csv",
-                                         "movie",
-                                         "movies",
-                                         {"title", "director", "year", "my_rating", "date_watched",
-                                          "recommended_by", "id", "summary_path"},
-                                         {10, 1}};
-
-// Columns both tables gain the first time a written entry carries a non-empty value for
-// them: the shelf an entry is on (empty: read or watched), its stored cover's path and the
-// ISBN an import matched it by.
-inline constexpr std::array<std::string_view, 3> optional_fields{"status", "cover", "isbn"};
-
 // The largest table file read or written: a row takes a few hundred bytes, so this holds
 // hundreds of thousands of entries, and it still fits in memory with room to spare.
 inline constexpr std::size_t table_size_limit = 64 * 1024 * 1024;
+
+// Refuses a written entry's member that would be lost: one that is no column of the table
+// (a known or optional field, or a column already in the file) and no member the log keeps.
+class unstored_member : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // Reads a table file; a missing file is an empty table. Throws when the file can't be
 // read, is no regular file, is larger than table_size_limit or is not UTF-8.
@@ -62,9 +42,10 @@ std::string empty_table_text(const table_kind& kind);
 // table exactly the entries of `kind.list_member`, in their order, so that a whole import is stored
 // in one request. Returns the stored rows a "delete" removed, as GET gives rows (a JSON array;
 // empty for the other actions), so that the page can add exactly those rows back on Undo.
-// Throws std::runtime_error when the entry is not an object, the import list is not
-// an array of objects, a written entry's rating is off the kind's scale, or the file can't be read
-// or written; the file is then left as it was.
+// Throws unstored_member when an entry carries a member the table would not keep, and
+// std::runtime_error when the entry is not an object, the import list is not an array of
+// objects, a written entry's rating is off the kind's scale, or the file can't be read or
+// written; the file is then left as it was.
 std::string change_table(const std::filesystem::path& data_dir, const table_kind& kind,
                          const nlohmann::ordered_json& body);
 

@@ -38,7 +38,7 @@ bool is_utf8(std::string_view name) {
 }
 
 const table_kind* table_of(std::string_view file_name) {
-    for (const table_kind* kind : {&books_table, &movies_table}) {
+    for (const table_kind* kind : entry_tables) {
         if (kind->file_name == file_name) {
             return kind;
         }

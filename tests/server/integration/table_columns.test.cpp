@@ -109,7 +109,7 @@ TEST(TableColumns, OptionalColumnsKeepTheOrderTheyJoinedIn) {
         std::string file;
     } steps[] = {
         {R"({"movie": {"title": "Alien", "id": "1"}})", movies_header + "Alien,,,,,,1,\r\n"},
-        {R"({"movie": {"title": "Heat", "id": "2", "status": "watchlist", "poster": "p"}})",
+        {R"({"movie": {"title": "Heat", "id": "2", "status": "watchlist", "notes": "n"}})",
          header_with(movies_header, ",status") + "Heat,,,,,,2,,watchlist\r\nAlien,,,,,,1,,\r\n"},
         {R"({"movie": {"title": "Ran", "id": "3", "cover": "covers/tmdb-w300-ran.jpg"}})",
          header_with(movies_header, ",status,cover") +
@@ -123,11 +123,54 @@ TEST(TableColumns, OptionalColumnsKeepTheOrderTheyJoinedIn) {
              {"title": "Ran", "id": "3", "isbn": "9780000000001"}]})",
          header_with(movies_header, ",status,cover,isbn") +
              "Heat,,,,,,2,,,,\r\nRan,,,,,,3,,,,9780000000001\r\n"},
+        // Tags are one cell holding a JSON list: commas, quotes and any script survive.
+        {R"({"movie": {"title": "Yi Yi", "id": "4", "tags": "[\"a, b\",\"say \\\"hi\\\"\",\"台北\"]"}})",
+         header_with(movies_header, ",status,cover,isbn,tags") +
+             "Yi Yi,,,,,,4,,,,,\"[\"\"a, b\"\",\"\"say \\\"\"hi\\\"\"\"\",\"\"台北\"\"]\"\r\n"
+             "Heat,,,,,,2,,,,,\r\nRan,,,,,,3,,,,9780000000001,\r\n"},
     };
     for (const auto& step : steps) {
         expect_stored(post(server.port(), "/api/movies", step.body));
         EXPECT_EQ(read_file(movies), step.file) << step.body;
     }
+}
+
+TEST(TableColumns, AMemberTheTableWouldNotKeepIsRefusedByNameAndNothingIsWritten) {
+    const struct {
+        const char* route;
+        const char* body;
+        const char* named;
+    } cases[] = {
+        {"/api/books", R"({"book": {"title": "Dune", "id": "1", "poster": "p"}})", "'poster'"},
+        {"/api/books", R"({"book": {"id": "2", "director": "x"}, "action": "update"})",
+         "'director'"},
+        {"/api/movies", R"({"movie": {"title": "Ran", "id": "1", "author": "x"}})", "'author'"},
+        {"/api/movies", R"({"action": "import", "movies": [{"title": "Ran", "shelf": "x"}]})",
+         "'shelf'"},
+    };
+    for (const auto& c : cases) {
+        server_process server;
+        const fs::path file = server.data_dir() / (std::string(c.route).substr(5) + ".csv");
+        const std::string before = "title,id\nEmma,2\n";
+        write_file(file, before);
+        const http_reply reply = post(server.port(), c.route, c.body);
+        EXPECT_EQ(reply.status, 400) << c.body;
+        EXPECT_NE(reply.body.find(c.named), std::string::npos) << reply.body;
+        EXPECT_EQ(read_file(file), before) << c.body;
+    }
+}
+
+TEST(TableColumns, TheLogsMembersAndEmptyTagsLeaveAnOldFileAsItWas) {
+    server_process server;
+    const fs::path books = server.data_dir() / "books.csv";
+    const std::string before = books_header + "Emma,Jane Austen,1815,4,,,2,logs/books/emma.md\r\n";
+    write_file(books, before);
+    expect_stored(post(server.port(), "/api/books",
+                       R"({"book": {"title": "Emma", "author": "Jane Austen", "year": 1815,
+                           "my_rating": 4, "date_finished": "", "recommended_by": "", "id": "2",
+                           "summary_path": "logs/books/emma.md", "notes": "n", "reaction": "r",
+                           "tags": "", "status": "", "cover": null}, "action": "update"})"));
+    EXPECT_EQ(read_file(books), before);
 }
 
 TEST(TableColumns, ADeleteAnswersTheRowsItRemovedAndAddingThemBackRestoresTheFile) {

@@ -119,9 +119,9 @@ TEST(TableChange, ActionsOnBooks) {
                  "my_rating": 5, "date_finished": "2024-01-02", "recommended_by": "Ann",
                  "id": "1", "summary_path": "logs/books/dune.md"}, "action": "add"})",
              books_header + dune},
-            {"add without action goes in front, members that are no column are dropped",
+            {"add without action goes in front, the log's members are not stored",
              books_header + dune,
-             R"({"book": {"id": "2", "notes": "n", "poster": "p", "title": "Emma",
+             R"({"book": {"id": "2", "notes": "n", "reaction": "r", "title": "Emma",
                  "author": "Jane Austen", "year": "1815", "my_rating": "4"}})",
              books_header + emma + dune},
             {"values the page never sends", books_header,
@@ -224,7 +224,7 @@ TEST(TableChange, MoviesUseTheirOwnMemberAndColumns) {
     check_changes(movies_table, {
                                     {"add", "",
                                      R"({"movie": {"title": "Alien", "director": "Ridley Scott",
-                           "author": "x", "date_watched": "2024-02-03", "poster": "p",
+                           "date_watched": "2024-02-03",
                            "my_rating": 9, "id": "m1"}, "action": "add"})",
                                      header + "Alien,Ridley Scott,,9,2024-02-03,,m1,\r\n"},
                                 });
@@ -257,6 +257,10 @@ TEST(TableChange, FailingRequestsLeaveTheFileAsItWas) {
          R"({"action": "import", "books": [{"my_rating": 4.5}, {"my_rating": "4.25"}]})"},
         {movies_table, R"({"movie": {"id": "1", "my_rating": 7.5}})"},
         {movies_table, R"({"movie": {"id": "1", "my_rating": true}})"},
+        // Members the table would not keep.
+        {books_table, R"({"book": {"id": "2", "poster": "p"}})"},
+        {movies_table, R"({"movie": {"id": "2", "author": "x"}, "action": "update"})"},
+        {books_table, R"({"action": "import", "books": [{"title": "Dune", "shelf": "x"}]})"},
     };
     for (const auto& c : cases) {
         const testing::temporary_folder scratch;
