@@ -2,6 +2,7 @@
 // nothing either side holds is lost, and an entry changed on both sides becomes a choice
 // between the two, the newer side picked until the user picks another.
 import { isCopyNewer } from './conflictCopies.js';
+import { ENTRY_TABLES } from './entryFields.js';
 import { firstFreeId } from './entryIds.js';
 
 // A cell as text, so that a rating read as 4 and one written "4" compare equal, and a column one
@@ -25,12 +26,14 @@ function rowSignature(row) {
   return JSON.stringify(filled);
 }
 
+const CREATOR_FIELDS = Object.values(ENTRY_TABLES).map((table) => table.creatorField);
+
 const matchText = (value) => cellText(value).trim().toLowerCase();
 
 // Whether two rows of one id are one entry changed, not two entries that each computer gave the
 // next free id while apart: one entry keeps its title or its creator through an edit.
 function isSameEntry(stored, copy) {
-  const creator = (row) => row.author ?? row.director;
+  const creator = (row) => row[CREATOR_FIELDS.find((field) => field in row)];
   return matchText(stored.title) === matchText(copy.title) || matchText(creator(stored)) === matchText(creator(copy));
 }
 

@@ -4,8 +4,9 @@ import { ENTRY_KINDS } from '../entryKinds.js';
 import { composeLog, logPathReserver } from '../entryLogs.js';
 import { firstFreeId } from '../entryIds.js';
 import { EntryIndex, matchKeys } from './entryMatch.js';
+import { TABLE_OF_TYPE } from '../entryFields.js';
 
-const LISTS = { book: 'books', movie: 'movies' };
+const LISTS = { book: TABLE_OF_TYPE.book.part, movie: TABLE_OF_TYPE.movie.part };
 const SAMPLE_SIZE = 5;
 
 // Every log path the journal has spoken for: its logs and the paths its entries name.
