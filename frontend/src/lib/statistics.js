@@ -8,9 +8,11 @@ import { parseCalendarDate } from './dates.js';
 import { ENTRY_KINDS } from './entryKinds.js';
 import { ratingToNumber } from './ratings.js';
 import { isFinished } from './shelves.js';
+import { tagsOf } from './tags.js';
 
 const TOP_CREATORS = 5;
 const TOP_RATED = 3;
+const TOP_TAGS = 10;
 
 function kindOf(type) {
   const kind = ENTRY_KINDS[type];
@@ -254,38 +256,49 @@ function rankedEntry(entry, date, rating, type) {
   };
 }
 
-function recommenderAverageText(person) {
-  if (person.rated === 0) return 'Not rated';
-  const [onlyType, ...others] = person.ratedTypes;
-  if (others.length > 0) return `${Math.round((person.shareSum / person.rated) * 100)}%`;
-  return averageText(person.ratingSum, person.rated, ENTRY_KINDS[onlyType].scale);
+// A group's average: on the kind's scale when only one kind is rated in it, else as a share of
+// each entry's own scale.
+function groupAverageText(group) {
+  if (group.rated === 0) return 'Not rated';
+  const [onlyType, ...others] = group.ratedTypes;
+  if (others.length > 0) return `${Math.round((group.shareSum / group.rated) * 100)}%`;
+  return averageText(group.ratingSum, group.rated, ENTRY_KINDS[onlyType].scale);
 }
 
-// Whose recommendations were loved, tallied entry by entry; `ranked` gives them best loved first.
-function recommenderTally() {
-  const people = nameTally(() => ({ rated: 0, shareSum: 0, ratingSum: 0, ratedTypes: new Set(), best: null }));
+// Entries counted and rated by the groups `namesOf(entry)` puts them in (who recommended it,
+// its tags); `groups` gives each with its count, average and best rated entry.
+function ratedGroupTally(namesOf) {
+  const groups = nameTally(() => ({ rated: 0, shareSum: 0, ratingSum: 0, ratedTypes: new Set(), best: null }));
   return {
     add(entry, date, rating, type) {
-      const person = people.add(entry.recommended_by);
-      if (!person || rating <= 0) return;
-      const candidate = rankedEntry(entry, date, rating, type);
-      person.rated += 1;
-      person.shareSum += candidate.share;
-      person.ratingSum += rating;
-      person.ratedTypes.add(type);
-      if (!person.best || outranks(candidate, person.best)) person.best = candidate;
+      for (const name of namesOf(entry)) {
+        const group = groups.add(name);
+        if (!group || rating <= 0) continue;
+        const candidate = rankedEntry(entry, date, rating, type);
+        group.rated += 1;
+        group.shareSum += candidate.share;
+        group.ratingSum += rating;
+        group.ratedTypes.add(type);
+        if (!group.best || outranks(candidate, group.best)) group.best = candidate;
+      }
     },
-    ranked: () =>
-      people
-        .items()
-        .map((person) => ({
-          name: person.name,
-          count: person.count,
-          average: person.rated === 0 ? null : person.shareSum / person.rated,
-          averageText: recommenderAverageText(person),
-          best: person.best && { type: person.best.type, title: person.best.title, rating: person.best.rating },
-        }))
-        .sort((a, b) => (b.average ?? -1) - (a.average ?? -1) || byCountThenName(a, b)),
+    groups: () =>
+      groups.items().map((group) => ({
+        name: group.name,
+        count: group.count,
+        average: group.rated === 0 ? null : group.shareSum / group.rated,
+        averageText: groupAverageText(group),
+        best: group.best && { type: group.best.type, title: group.best.title, rating: group.best.rating },
+      })),
+  };
+}
+
+// Whose recommendations were loved; `ranked` gives them best loved first.
+function recommenderTally() {
+  const people = ratedGroupTally((entry) => [entry.recommended_by]);
+  return {
+    add: people.add,
+    ranked: () => people.groups().sort((a, b) => (b.average ?? -1) - (a.average ?? -1) || byCountThenName(a, b)),
   };
 }
 
@@ -293,6 +306,14 @@ export function recommenders(books, movies, { minimum = 2 } = {}) {
   const people = recommenderTally();
   forEachCountedOfBoth(books, movies, null, people.add);
   return people.ranked().filter((person) => person.count >= minimum);
+}
+
+// The most used tags of the finished entries (of `year`, or all time for null), each with the
+// average rating of its rated entries.
+export function tagFigures(books, movies, year) {
+  const tags = ratedGroupTally(tagsOf);
+  forEachCountedOfBoth(books, movies, year, tags.add);
+  return tags.groups().sort(byCountThenName).slice(0, TOP_TAGS);
 }
 
 export function goalPace({ goal, done, year, today, type = 'book' }) {

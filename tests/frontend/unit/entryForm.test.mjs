@@ -23,6 +23,7 @@ test('defaults: not rated until the user rates, the given date', () => {
     notes: '',
     status: '',
     cover: null,
+    tags: '',
   });
   const movie = emptyForm(MOVIES, '2025-06-01');
   assert.equal(movie.my_rating, 0);
@@ -93,6 +94,7 @@ test('editing keeps id and path and every member the form has not, trims the tit
     summary_path: 'logs/movies/heat.md',
     cover: 'covers/tmdb-w300-heat.jpg',
     shelf_note: 'a column of its own',
+    tags: '["heist"]',
   };
   const form = {
     ...formFromEntry(selected, '(none)'),
@@ -102,6 +104,7 @@ test('editing keeps id and path and every member the form has not, trims the tit
     year: '',
     my_rating: 8,
     recommended_by: undefined,
+    tags: '["heist","L.A., 1995"]',
   };
   assert.deepEqual(editedEntry(selected, form, MOVIES), {
     ...selected,
@@ -113,6 +116,7 @@ test('editing keeps id and path and every member the form has not, trims the tit
     recommended_by: '',
     notes: '(none)',
     status: '',
+    tags: '["heist","L.A., 1995"]',
   });
 });
 

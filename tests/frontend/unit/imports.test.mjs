@@ -4,7 +4,9 @@ import assert from 'node:assert/strict';
 import { readFileSync, readdirSync } from 'node:fs';
 import { describe, test } from 'node:test';
 import { strToU8, zipSync } from 'fflate';
+import Papa from 'papaparse';
 import { readImportFile } from '../../../frontend/src/lib/imports/readImportFile.js';
+import { decodeTags } from '../../../frontend/src/lib/tags.js';
 
 const FIXTURES = new URL('../fixtures/imports/', import.meta.url);
 const fixture = (name) => new Uint8Array(readFileSync(new URL(name, FIXTURES)));
@@ -215,6 +217,23 @@ describe('Letterboxd export', () => {
   });
 });
 
+test("each service's tags come in: Goodreads shelves but the exclusive ones, StoryGraph's and Letterboxd's tags", async () => {
+  const cases = [
+    ['goodreads_library_export.csv', fixture('goodreads_library_export.csv'), 'books', [['slow-burn', 'Favourites'], [], ['to-lend'], [], [], []]],
+    ['storygraph_export.csv', fixture('storygraph_export.csv'), 'books', [['literary', 'salt'], [], [], [], [], []]],
+    // A film's tags from every diary row, each once whatever its case.
+    ['diary.csv', LETTERBOXD_FILES['diary.csv'], 'movies', [['sea', 'harbour', '港口'], []]],
+  ];
+  for (const [name, content, list, tags] of cases) {
+    const parsed = await read(name, content);
+    assert.deepEqual(
+      parsed[list].map(({ entry }) => decodeTags(entry.tags)),
+      tags,
+      name,
+    );
+  }
+});
+
 describe('IMDb ratings export', async () => {
   const parsed = await read('imdb_ratings.csv', fixture('imdb_ratings.csv'));
 
@@ -248,13 +267,14 @@ describe('Quillora backups', () => {
     summary_path: 'logs/books/tide.md',
     status: '',
     cover: 'covers/openlibrary-1-M.jpg',
+    tags: '["Salt, \\"sea\\"; tide","海"]',
   };
   const movie = { title: 'Ember', director: 'Lev Orlov', year: '', my_rating: 0, date_watched: '', id: '3', summary_path: '', status: 'watchlist' };
   // Everything but the id and log path, which the import gives anew.
   const { id, summary_path: logPath, ...kept } = book;
-  const expectedBook = { entry: { ...kept, isbn: '' }, notes: 'Salt, again.', log, logPath };
+  const expectedBook = { entry: { ...kept, isbn: '', tags: book.tags }, notes: 'Salt, again.', log, logPath };
   const expectedMovie = {
-    entry: { title: 'Ember', director: 'Lev Orlov', year: null, my_rating: null, date_watched: '', recommended_by: '', status: 'watchlist', cover: '' },
+    entry: { title: 'Ember', director: 'Lev Orlov', year: null, my_rating: null, date_watched: '', recommended_by: '', status: 'watchlist', cover: '', tags: '' },
     notes: '',
   };
 
@@ -289,7 +309,8 @@ describe('Quillora backups', () => {
   });
 
   test('the journal zip: tables read as CSV, logs as text; covers and settings are not imported', async () => {
-    const books = `title,author,year,my_rating,date_finished,recommended_by,id,summary_path,status,cover\r\nTide,Ada Park,2001,4,2024-01-02,Milan,17,logs/books/tide.md,,covers/openlibrary-1-M.jpg\r\n`;
+    // The table as the server writes it, tags and all.
+    const books = Papa.unparse([Object.keys(book), Object.values(book)]);
     const movies = 'title,director,year,my_rating,date_watched,recommended_by,id,summary_path,status\r\nEmber,Lev Orlov,,,,,3,,watchlist\r\n';
     const zip = zipSync({
       'books.csv': strToU8(books),

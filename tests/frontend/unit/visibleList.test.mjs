@@ -22,10 +22,10 @@ const BROWSING = {
 };
 
 const BOOK_LIST = [
-  { id: 'a', title: 'emma', author: 'Jane Austen', year: '1815', my_rating: 4, date_finished: '2024-03-01' },
-  { id: 'b', title: 'Dune', author: 'Frank Herbert', year: 1965, my_rating: 5, date_finished: '' },
+  { id: 'a', title: 'emma', author: 'Jane Austen', year: '1815', my_rating: 4, date_finished: '2024-03-01', tags: '["Regency","Re-read"]' },
+  { id: 'b', title: 'Dune', author: 'Frank Herbert', year: 1965, my_rating: 5, date_finished: '', tags: '["sci-fi"]' },
   { id: 'c', title: 'Zazie', author: 'Raymond Queneau', year: '', my_rating: 4.5, date_finished: '1970-01-01' },
-  { id: 'd', title: 'Ábaco', author: 'emma Doe', year: '1999 (rev.)', my_rating: 4, date_finished: '2024-12-31' },
+  { id: 'd', title: 'Ábaco', author: 'emma Doe', year: '1999 (rev.)', my_rating: 4, date_finished: '2024-12-31', tags: '["re-read, someday"]' },
   { id: 'e', title: 'Beloved', author: 'Toni Morrison', year: null, my_rating: undefined, date_finished: '1969-07-20' },
 ];
 
@@ -41,6 +41,9 @@ describe('visibleList', () => {
     ['the search is not trimmed', { search: 'emma ' }, 'd'],
     ['a chip keeps exact ratings only; 4.5 matches none', { ratingFilter: 4 }, 'da'],
     ['search and chip together', { search: 'e', ratingFilter: 5 }, 'b'],
+    ['a tag keeps the entries that carry it, whatever its case; a tag holding it is another', { tagFilter: 're-read' }, 'a'],
+    ['the search finds a tag', { search: 'SOMEDAY' }, 'd'],
+    ['table by tags: untagged first, then by the tags as shown', { viewMode: 'table', tableSort: 'tags', tableSortDir: 'asc' }, 'cedab'],
     [
       'table by year ascending: numbers at the start, the rest as 0',
       { viewMode: 'table', tableSort: 'year', tableSortDir: 'asc' },

@@ -1,8 +1,9 @@
-// The books as a CSV that Goodreads' "Import books from a CSV" reads: every shelf, the ISBNs,
-// and the notes of each log as the review.
+// The books as a CSV that Goodreads' "Import books from a CSV" reads: every shelf, the tags as
+// shelves of their own, the ISBNs, and the notes of each log as the review.
 import Papa from 'papaparse';
 import { isbn10Of } from '../imports/isbn.js';
 import { shelfOf } from '../shelves.js';
+import { joinTagList, tagsOf } from '../tags.js';
 import { cellOf, notesOf, wholeRatingOf } from './exportCells.js';
 
 const COLUMNS = [
@@ -30,6 +31,9 @@ const GOODREADS_SHELVES = {
 
 const goodreadsDate = (date) => cellOf(date).replaceAll('-', '/');
 
+// A shelf name as Goodreads spells one: lower case, words joined by hyphens.
+const goodreadsShelfName = (tag) => tag.toLocaleLowerCase().trim().replace(/\s+/gu, '-');
+
 function bookRow(book, logs) {
   const shelf = GOODREADS_SHELVES[shelfOf(book, 'book').id];
   const date = goodreadsDate(book.date_finished);
@@ -44,7 +48,7 @@ function bookRow(book, logs) {
     date,
     date,
     shelf,
-    shelf,
+    cellOf(joinTagList([shelf, ...tagsOf(book)], goodreadsShelfName)),
     notesOf(book, logs),
   ];
 }

@@ -1,11 +1,12 @@
 // The watched films as a CSV in the format Letterboxd's importer reads, with the notes of each
-// log as the review. Films on the Watchlist are left out: the importer logs every row as
+// log as the review and the tags as its comma-separated list. Films on the Watchlist are left out: the importer logs every row as
 // watched.
 import Papa from 'papaparse';
 import { isFinished } from '../shelves.js';
+import { joinTagList, tagsOf } from '../tags.js';
 import { cellOf, notesOf, wholeRatingOf } from './exportCells.js';
 
-const COLUMNS = ['Title', 'Year', 'Directors', 'Rating10', 'WatchedDate', 'Review'];
+const COLUMNS = ['Title', 'Year', 'Directors', 'Rating10', 'WatchedDate', 'Review', 'Tags'];
 
 function movieRow(movie, logs) {
   const rating = wholeRatingOf(movie);
@@ -16,6 +17,7 @@ function movieRow(movie, logs) {
     rating > 0 ? rating : '',
     cellOf(movie.date_watched),
     notesOf(movie, logs),
+    cellOf(joinTagList(tagsOf(movie))),
   ];
 }
 

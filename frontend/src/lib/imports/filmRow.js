@@ -2,6 +2,7 @@
 // format do; `columns` names the row's cells for each of the entry's values.
 import { cellText, wholeRating, yearFromCell } from './cellValues.js';
 import { journalEntry } from './journalEntry.js';
+import { splitTagList } from '../tags.js';
 
 export function tenPointFilmRow(cells, tally, columns) {
   const { rating, problem } = wholeRating(cells[columns.rating], 1, 10);
@@ -13,6 +14,7 @@ export function tenPointFilmRow(cells, tally, columns) {
       year: yearFromCell(cells[columns.year]),
       rating,
       date: tally.date(cells[columns.date]),
+      tags: columns.tags ? splitTagList(cellText(cells[columns.tags])) : [],
     }),
     notes: columns.notes ? cellText(cells[columns.notes]) : '',
   };

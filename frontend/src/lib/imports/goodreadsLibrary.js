@@ -3,6 +3,7 @@ import { countText } from '../countText.js';
 import { cellText, wholeRating, yearFromCell } from './cellValues.js';
 import { isbn13FromCell } from './isbn.js';
 import { journalEntry } from './journalEntry.js';
+import { splitTagList } from '../tags.js';
 
 // Goodreads' exclusive shelves, and the names people give a shelf of books they gave up on.
 const SHELVES = {
@@ -28,6 +29,12 @@ function notesOf(cells) {
   return [review, `${PRIVATE_NOTES_LABEL}\n${privateNotes}`].filter(Boolean).join('\n\n');
 }
 
+// The shelves other than the exclusive one are the book's tags; Goodreads lists the exclusive
+// shelf among "Bookshelves" too, and the other exclusive names mean nothing more than the shelf.
+function tagsOf(cells) {
+  return splitTagList(cellText(cells.Bookshelves)).filter((shelf) => !Object.hasOwn(SHELVES, shelf.toLowerCase()));
+}
+
 function readRow(cells, tally) {
   const shelfName = cellText(cells['Exclusive Shelf']).toLowerCase();
   if (!Object.hasOwn(SHELVES, shelfName)) {
@@ -45,6 +52,7 @@ function readRow(cells, tally) {
       date: tally.date(cells['Date Read']),
       status: SHELVES[shelfName],
       isbn: isbn13FromCell(cells.ISBN13) || isbn13FromCell(cells.ISBN),
+      tags: tagsOf(cells),
     }),
     notes: notesOf(cells),
   };

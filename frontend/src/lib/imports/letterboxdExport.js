@@ -7,6 +7,7 @@ import { countText } from '../countText.js';
 import { cellText, yearFromCell } from './cellValues.js';
 import { journalEntry } from './journalEntry.js';
 import { NoticeTally } from './noticeTally.js';
+import { splitTagList } from '../tags.js';
 
 // Each file the import reads, with the columns it needs, in the order they are read.
 export const LETTERBOXD_FILES = {
@@ -50,11 +51,13 @@ function tenPointRating(value, tally) {
 const filmKey = (cells) => `${cellText(cells.Name).toLowerCase().replace(/\s+/g, ' ')}\n${cellText(cells.Year)}`;
 
 function newFilm(cells, row) {
-  return { cells, source: row, watched: false, rating: null, watches: [], diaryRows: 0, reviewRows: 0 };
+  return { cells, source: row, watched: false, rating: null, watches: [], diaryRows: 0, reviewRows: 0, tags: [] };
 }
 
 // What one row tells of its film.
 function takeRow(film, fileName, cells, read, tally) {
+  // The diary's and the reviews' rows carry the tags of that watch; the film has them all.
+  film.tags.push(...splitTagList(cellText(cells.Tags)));
   if (fileName === 'watchlist.csv') return;
   film.watched = true;
   if (fileName === 'ratings.csv') film.rating = read.rating;
@@ -78,6 +81,7 @@ function candidateOf(film, tally) {
       rating: film.rating ?? latestRated?.rating ?? null,
       date,
       status: film.watched ? '' : 'watchlist',
+      tags: film.tags,
     }),
     notes: watches
       .map((watch) => watch.review)

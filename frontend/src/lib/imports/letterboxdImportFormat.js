@@ -1,5 +1,5 @@
 // The CSV format Letterboxd's importer reads (Title, Year, Directors, Rating10, WatchedDate,
-// Review), as Quillora's own Letterboxd export writes it: one watched film per row.
+// Review, Tags), as Quillora's own Letterboxd export writes it: one watched film per row.
 import { tenPointFilmRow } from './filmRow.js';
 
 const COLUMNS = {
@@ -9,6 +9,7 @@ const COLUMNS = {
   rating: 'Rating10',
   date: 'WatchedDate',
   notes: 'Review',
+  tags: 'Tags',
 };
 
 export const LETTERBOXD_IMPORT_FORMAT = {

@@ -2,6 +2,7 @@
 // journal zip (books.csv, movies.csv, logs/**). Entries keep everything the journal stored of
 // them but their id and log path, which the import gives anew; each carries its whole log.
 import { countText } from '../countText.js';
+import { TABLE_OF_TYPE } from '../entryFields.js';
 import { ENTRY_KINDS } from '../entryKinds.js';
 import { parseNotesFromLog } from '../entryLogs.js';
 import { readRating } from '../ratings.js';
@@ -10,11 +11,12 @@ import { readZippedCsvRows } from './csvTable.js';
 import { readFileText } from './fileText.js';
 import { isbn13FromCell } from './isbn.js';
 import { journalEntry } from './journalEntry.js';
+import { decodeTags } from '../tags.js';
 
 export const QUILLORA_BACKUP = { format: 'quillora', label: 'Quillora backup', kinds: ['book', 'movie'] };
 
-const LISTS = { book: 'books', movie: 'movies' };
-const TABLE_FILES = { book: 'books.csv', movie: 'movies.csv' };
+const LISTS = { book: TABLE_OF_TYPE.book.part, movie: TABLE_OF_TYPE.movie.part };
+const TABLE_FILES = { book: TABLE_OF_TYPE.book.file, movie: TABLE_OF_TYPE.movie.file };
 const LOG_FOLDER = 'logs/';
 
 // A rating the kind's scale does not hold ("4.3", "7" for a book) skips the entry with its
@@ -33,6 +35,7 @@ function backupCandidate(type, row, logs, source) {
     status: cellText(row.status),
     cover: cellText(row.cover),
     isbn: isbn13FromCell(row.isbn) || cellText(row.isbn),
+    tags: decodeTags(row.tags),
   });
   const logPath = cellText(row.summary_path);
   if (!logPath || !Object.hasOwn(logs, logPath)) return { entry, notes: '', source };

@@ -4,6 +4,7 @@ import { cellText } from './cellValues.js';
 import { isbn13FromCell } from './isbn.js';
 import { journalEntry } from './journalEntry.js';
 import { nearestHalfStar } from '../ratings.js';
+import { splitTagList } from '../tags.js';
 
 // A paused book is still being read, as far as the journal's shelves go.
 const SHELVES = {
@@ -54,6 +55,7 @@ function readRow(cells, tally) {
       date: tally.date(lastDateRead(cells)),
       status: SHELVES[status],
       isbn: isbn13FromCell(cells['ISBN/UID']),
+      tags: splitTagList(cellText(cells.Tags)),
     }),
     notes: cellText(cells.Review),
   };

@@ -23,7 +23,7 @@ import { toggleTableSort, visibleList } from './visibleList.js';
 
 function Collection({ kind, entries, samples, browsing, onSort, dialogs }) {
   if (entries.length === 0) {
-    if (browsing.search) return <EmptyState icon={kind.empty.icon} title="No matches" desc="Try a different search" />;
+    if (browsing.search || browsing.tagFilter) return <EmptyState icon={kind.empty.icon} title="No matches" desc="Try a different search" />;
     if (browsing.shelf !== '')
       return <EmptyState icon={kind.empty.icon} title="Nothing on this shelf" desc="Choose this shelf when you add or edit an entry" />;
     const action = (
@@ -62,6 +62,7 @@ export function CollectionPage({ kind }) {
     shelf: '',
     search: '',
     ratingFilter: null,
+    tagFilter: '',
     sort: 'date',
     tableSort: kind.dateField,
     tableSortDir: 'desc',
@@ -72,7 +73,7 @@ export function CollectionPage({ kind }) {
   useEffect(() => prepareSearchTexts(shown, kind.creatorField, shownLogs), [shown, kind, shownLogs]);
 
   const browsing = { ...listOptions, viewMode };
-  const { shelf, search, ratingFilter, sort, tableSort, tableSortDir } = listOptions;
+  const { shelf, search, ratingFilter, tagFilter, sort, tableSort, tableSortDir } = listOptions;
   const finished = useMemo(() => onShelf(stored, kind, ''), [stored, kind]);
   // The first view is often the stored finished shelf itself: one pass over a long list, not two.
   const shelved = useMemo(
@@ -80,8 +81,9 @@ export function CollectionPage({ kind }) {
     [shown, stored, finished, kind, shelf],
   );
   const filtered = useMemo(
-    () => visibleList(shelved, kind, { search, ratingFilter, sort, viewMode, tableSort, tableSortDir }, shownLogs),
-    [shelved, shownLogs, kind, search, ratingFilter, sort, viewMode, tableSort, tableSortDir],
+    () =>
+      visibleList(shelved, kind, { search, ratingFilter, tagFilter, sort, viewMode, tableSort, tableSortDir }, shownLogs),
+    [shelved, shownLogs, kind, search, ratingFilter, tagFilter, sort, viewMode, tableSort, tableSortDir],
   );
   const change = ({ viewMode: view, ...changes }) => {
     if (view) setViewMode(view);
@@ -94,7 +96,7 @@ export function CollectionPage({ kind }) {
       <StatsRow entries={finished} kind={kind} />
       {samples && <SampleBanner />}
       <ShelfTabs kind={kind} entries={shown} shelf={shelf} onChange={change} />
-      <CollectionToolbar kind={kind} browsing={browsing} onChange={change} />
+      <CollectionToolbar kind={kind} browsing={browsing} entries={shown} onChange={change} />
       <Collection
         kind={kind}
         entries={filtered}

@@ -1,4 +1,6 @@
+import { useMemo } from 'react';
 import { SEARCH_KEY, withKey } from '../../app/shortcutKeys.js';
+import { tagCounts } from '../../lib/tags.js';
 
 const ORDERS = [
   ['date', 'Recent'],
@@ -10,10 +12,32 @@ const VIEWS = [
   ['table', '☰', 'Table view'],
 ];
 
-// Search, rating chips, the grid's order menu (the table orders by its column headers) and the
-// choice of view.
-export function CollectionToolbar({ kind, browsing, onChange }) {
-  const { search, ratingFilter, sort, viewMode } = browsing;
+// The tag filter, offered once an entry of the page has a tag: every tag the page's entries
+// carry, the most used first.
+function TagFilter({ entries, tagFilter, onChange }) {
+  const counts = useMemo(() => tagCounts(entries), [entries]);
+  if (counts.length === 0 && !tagFilter) return null;
+  return (
+    <select
+      className="sort-select tag-filter"
+      aria-label="Tag"
+      value={tagFilter}
+      onChange={(event) => onChange({ tagFilter: event.target.value })}
+    >
+      <option value="">All tags</option>
+      {counts.map(({ tag, count }) => (
+        <option key={tag} value={tag}>
+          {tag} ({count})
+        </option>
+      ))}
+    </select>
+  );
+}
+
+// Search, rating chips, the tag filter, the grid's order menu (the table orders by its column
+// headers) and the choice of view. `entries`: those whose tags the filter offers.
+export function CollectionToolbar({ kind, browsing, entries, onChange }) {
+  const { search, ratingFilter, tagFilter, sort, viewMode } = browsing;
   return (
     <div className="toolbar">
       <div className="search-box">
@@ -44,6 +68,7 @@ export function CollectionToolbar({ kind, browsing, onChange }) {
           ))}
         </div>
       )}
+      <TagFilter entries={entries} tagFilter={tagFilter} onChange={onChange} />
       {viewMode === 'grid' && (
         <select
           className="sort-select"

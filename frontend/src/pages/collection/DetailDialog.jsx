@@ -5,6 +5,7 @@ import { RatingBadge } from '../../components/RatingBadge.jsx';
 import { formatDate } from '../../lib/dates.js';
 import { shelfOf } from '../../lib/shelves.js';
 import { isPresent } from './entryForm.js';
+import { TagList } from '../../components/TagList.jsx';
 import { TextField } from '../../components/TextField.jsx';
 import { EntryFacts, NotesField } from './EntryFields.jsx';
 import { LogSection } from './LogSection.jsx';
@@ -31,6 +32,7 @@ function EntryView({ kind, entry, log, dialogs }) {
           {shelf.finished ? <span>✅ {formatDate(entry[kind.dateField])}</span> : <span>🔖 {shelf.label}</span>}
           {entry.recommended_by && <span>💡 {entry.recommended_by}</span>}
         </div>
+        <TagList cell={entry.tags} className="detail-tags" />
         {shelf.finished && (
           <div className="detail-rating">
             {kind.ratingInput === 'stars' ? (

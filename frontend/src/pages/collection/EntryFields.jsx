@@ -4,6 +4,7 @@ import { isRated } from '../../lib/ratings.js';
 import { SelectField } from '../../components/SelectField.jsx';
 import { TextField } from '../../components/TextField.jsx';
 import { SHELVES, shelfOf } from '../../lib/shelves.js';
+import { TagField } from './TagField.jsx';
 
 function CreatorAndYear({ kind, form, setField }) {
   return (
@@ -109,8 +110,8 @@ function ShelfAndDate({ kind, form, setField }) {
   );
 }
 
-// Creator, year, shelf, date, rating and who recommended it: the fields the add and the edit
-// form share. Only a finished entry has a date and a rating.
+// Creator, year, shelf, date, rating, who recommended it and the tags: the fields the add and
+// the edit form share. Only a finished entry has a date and a rating.
 export function EntryFacts({ kind, form, setField }) {
   return (
     <>
@@ -122,6 +123,7 @@ export function EntryFacts({ kind, form, setField }) {
         value={form.recommended_by}
         onChange={(value) => setField('recommended_by', value)}
       />
+      <TagField value={form.tags} onChange={(value) => setField('tags', value)} />
     </>
   );
 }

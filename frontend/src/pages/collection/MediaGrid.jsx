@@ -1,4 +1,5 @@
 import { CoverImage } from '../../components/CoverImage.jsx';
+import { TagList } from '../../components/TagList.jsx';
 import { EntryStanding } from './EntryStanding.jsx';
 import { shownDate } from './shownDate.js';
 import { isPresent } from './entryForm.js';
@@ -23,6 +24,7 @@ function MediaCard({ entry, kind, onOpen, writing }) {
           {entry.recommended_by && <span className="card-tag">{entry.recommended_by}</span>}
           {writing && <span className="card-tag reaction-writing">Writing reaction...</span>}
         </div>
+        <TagList cell={entry.tags} className="card-entry-tags" />
         <div className="card-footer">
           <EntryStanding entry={entry} kind={kind} />
           <span className="date-badge">{shownDate(entry[kind.dateField])}</span>

@@ -1,4 +1,5 @@
 import { CoverImage } from '../../components/CoverImage.jsx';
+import { TagList } from '../../components/TagList.jsx';
 import { EntryStanding } from './EntryStanding.jsx';
 import { shownDate } from './shownDate.js';
 import { tableColumns } from './collectionKinds.js';
@@ -21,6 +22,8 @@ function cell(entry, column, kind) {
       return shownDate(value);
     case 'recommended_by':
       return value ? <span className="table-tag">{value}</span> : null;
+    case 'tags':
+      return <TagList cell={value} />;
     default:
       return value;
   }

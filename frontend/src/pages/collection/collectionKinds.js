@@ -90,5 +90,6 @@ export function tableColumns(kind) {
     { label: 'Rating', field: 'my_rating', compare: 'number' },
     { label: kind.dateColumn, field: kind.dateField, compare: 'date' },
     { label: 'Source', field: 'recommended_by', compare: 'text' },
+    { label: 'Tags', field: 'tags', compare: 'tags' },
   ];
 }

@@ -15,6 +15,7 @@ export function emptyForm(kind, today) {
     notes: '',
     status: '',
     cover: null,
+    tags: '',
   };
 }
 
@@ -89,6 +90,7 @@ export function editedEntry(selected, form, kind) {
       notes: form.notes,
       status: form.status ?? selected.status ?? '',
       cover: form.cover ?? null,
+      tags: form.tags ?? selected.tags ?? '',
     },
     kind,
   );

@@ -1,7 +1,8 @@
-// What the search box looks through, lower-cased: title, creator, recommended by, and the notes
+// What the search box looks through, lower-cased: title, creator, recommended by, tags, and the notes
 // and reaction of the entry's log. Made once per entry and log, so a keystroke costs only the
 // scan, and made ahead in small steps once a page is drawn (prepareSearchTexts).
 import { parseNotesFromLog, parseReactionFromLog } from '../../lib/entryLogs.js';
+import { tagsOf } from '../../lib/tags.js';
 
 const NO_LOGS = {};
 // Entries made ready in one step of prepareSearchTexts: a few milliseconds' work.
@@ -13,7 +14,14 @@ const logOf = (entry, logs) =>
 // One field per line: a typed search holds no line end, so no match runs from one field into
 // the next.
 function searchText(entry, creatorField, log) {
-  return [entry.title, entry[creatorField], entry.recommended_by, parseNotesFromLog(log), parseReactionFromLog(log)]
+  return [
+    entry.title,
+    entry[creatorField],
+    entry.recommended_by,
+    ...tagsOf(entry),
+    parseNotesFromLog(log),
+    parseReactionFromLog(log),
+  ]
     .map((value) => String(value ?? ''))
     .join('\n')
     .toLowerCase();

@@ -1,6 +1,8 @@
-// The entries a collection page shows: search, rating chip and order, for the grid or the table.
+// The entries a collection page shows: search, rating chip, tag and order, for the grid or the
+// table.
 import { madeOnFirstUse } from '../../lib/firstUse.js';
 import { isRated, ratingToNumber } from '../../lib/ratings.js';
+import { hasTag, tagsOf } from '../../lib/tags.js';
 import { tableColumns } from './collectionKinds.js';
 import { searchTexts } from './searchTexts.js';
 
@@ -52,6 +54,7 @@ function orderByNumber(entries, keys, sign) {
 // Each kind of comparison as a key taken once per entry and the order of such keys.
 const COMPARISONS = {
   text: { key: textKey, order: orderByText },
+  tags: { key: (cell) => tagsOf({ tags: cell }).join(', '), order: orderByText },
   number: { key: ratingToNumber, order: orderByNumber },
   date: { key: dateKey, order: orderByNumber },
 };
@@ -69,7 +72,12 @@ const GRID_ORDERS = {
 };
 
 // `logs`: the logs map, by path, in which the search finds each entry's notes and reaction.
-export function visibleList(entries, kind, { search, ratingFilter, sort, viewMode, tableSort, tableSortDir }, logs) {
+export function visibleList(
+  entries,
+  kind,
+  { search, ratingFilter, tagFilter, sort, viewMode, tableSort, tableSortDir },
+  logs,
+) {
   let list = entries;
   if (search) {
     const needle = search.toLowerCase();
@@ -77,6 +85,7 @@ export function visibleList(entries, kind, { search, ratingFilter, sort, viewMod
     list = list.filter((entry, index) => texts[index].includes(needle));
   }
   if (ratingFilter) list = list.filter((entry) => Number(entry.my_rating) === ratingFilter);
+  if (tagFilter) list = list.filter((entry) => hasTag(entry, tagFilter));
   if (viewMode === 'table') {
     const column = tableColumns(kind).find((candidate) => candidate.field === tableSort);
     return orderBy(list, tableSort, column.compare, tableSortDir);
