@@ -73,7 +73,7 @@ const FORMATS = [
       'A Meadow Without Walls',
       'Glass Harbour',
     ],
-    row: { title: 'Ember, Atlas and Tide', status: 'reading', isbn: '9781861972712', my_rating: '' },
+    row: { title: 'Ember, Atlas and Tide', status: 'reading', isbn: '9781861972712', my_rating: '', tags: '["to-lend"]' },
   },
   {
     file: fixture('storygraph_export.csv'),
@@ -87,6 +87,7 @@ const FORMATS = [
     row: { title: 'Quarry Songs', status: 'did-not-finish', author: 'Ben Aldous' },
     // A quarter star stored as the half above it.
     rated: ['Harbour Lights', '3.5'],
+    tagged: ['Harbour Lights', '["sea; storms","\\"night\\" reads"]'],
   },
   {
     file: fixture('imdb_ratings.csv'),
@@ -109,6 +110,7 @@ const FORMATS = [
     table: 'movies.csv',
     titles: ['Meadowlark', 'Salt Harbour', 'The Glass Meadow', 'Ember Lane', 'Atlas of Tides'],
     row: { title: 'Atlas of Tides', status: 'watchlist', date_watched: '' },
+    tagged: ['Salt Harbour', '["sea","harbour","港口"]'],
     log: ['logs/movies/the_glass_meadow.md', 'Patient, odd, lovely.\nThe long shot at the end.'],
   },
   {
@@ -172,6 +174,10 @@ for (const format of FORMATS) {
       const row = rows.find((candidate) => candidate.title === format.row.title && candidate.id !== '1');
       for (const [column, value] of Object.entries(format.row)) assert.equal(row[column], value, column);
       if (format.rated) assert.equal(rows.find(({ title }) => title === format.rated[0]).my_rating, format.rated[1]);
+      if (format.tagged) {
+        const [title, tags] = format.tagged;
+        assert.equal(rows.find((candidate) => candidate.title === title).tags, tags, `${title}'s tags`);
+      }
       if (format.log) {
         const [path, text] = format.log;
         assert.ok(rows.some((stored) => stored.summary_path === path), `an entry names ${path}`);

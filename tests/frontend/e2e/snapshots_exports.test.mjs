@@ -65,16 +65,16 @@ const JOURNAL = {
   settings: 'GEMINI_API_KEY=secret-key\n',
   files: {
     'books.csv':
-      `${BOOK_HEADER.trimEnd()},status\r\n` +
-      'Dune,Frank Herbert,1965,5,2024-01-02,,1,logs/books/dune.md,\r\n' +
-      '"Middlemarch, Vol. 1",George Eliot,1871,,,,2,,want-to-read\r\n' +
+      `${BOOK_HEADER.trimEnd()},status,tags\r\n` +
+      'Dune,Frank Herbert,1965,5,2024-01-02,,1,logs/books/dune.md,,"[""Sci Fi"",""desert, spice""]"\r\n' +
+      '"Middlemarch, Vol. 1",George Eliot,1871,,,,2,,want-to-read,\r\n' +
       // Cells a spreadsheet would run as formulas.
-      '"=HYPERLINK(""http://example.com"",""Stoner"")",John Williams,1965,3,2023-05-06,,3,,\r\n',
+      '"=HYPERLINK(""http://example.com"",""Stoner"")",John Williams,1965,3,2023-05-06,,3,,,\r\n',
     'movies.csv':
-      `${MOVIE_HEADER.trimEnd()},status\r\n` +
-      'Stalker,Andrei Tarkovsky,1979,9,2024-02-03,,1,logs/movies/stalker.md,\r\n' +
-      'Heat,@Michael Mann,1995,7,2023-01-01,,2,,\r\n' +
-      'Ran,Akira Kurosawa,1985,,,,3,,watchlist\r\n',
+      `${MOVIE_HEADER.trimEnd()},status,tags\r\n` +
+      'Stalker,Andrei Tarkovsky,1979,9,2024-02-03,,1,logs/movies/stalker.md,,"[""Zone"",""слово""]"\r\n' +
+      'Heat,@Michael Mann,1995,7,2023-01-01,,2,,,\r\n' +
+      'Ran,Akira Kurosawa,1985,,,,3,,watchlist,\r\n',
     'logs/books/dune.md': DUNE_LOG,
     'logs/movies/stalker.md': STALKER_LOG,
     'covers/openlibrary-7-M.jpg': 'cover bytes',
@@ -128,17 +128,20 @@ test('each export reads back through the matching import into a new journal', as
     await toastMatching(page, '^Imported 3 books\\. ');
     assert.deepEqual(pick(tableRows(server, 'books.csv'), BOOK_FIELDS), pick(original.books, BOOK_FIELDS));
     assert.match(server.readData('logs/books/dune.md'), /\n## Notes\nSand, "quoted", and a comma\.\nSecond line\.\n/);
+    // Tags come back as Goodreads spells shelves; a comma inside one has no place in its list.
+    assert.equal(tableRows(server, 'books.csv')[0].tags, '["sci-fi","desert-spice"]');
 
     const MOVIE_FIELDS = ['title', 'director', 'year', 'my_rating', 'date_watched'];
     await importFile(page, asDropped(exported.letterboxd));
     await toastMatching(page, '^Imported 2 movies\\. ');
     const watched = original.movies.slice(0, 2);
     assert.deepEqual(pick(tableRows(server, 'movies.csv'), MOVIE_FIELDS), pick(watched, MOVIE_FIELDS), 'no watchlist');
+    assert.equal(tableRows(server, 'movies.csv')[0].tags, '["Zone","слово"]');
 
     await importFile(page, asDropped(exported.zip), 'Replace');
     await page.locator('.modal button:text-is("Replace")').click();
     await toastMatching(page, '^Replaced your books and movies with 3 books and 3 movies\\. ');
-    const ALL_FIELDS = [...BOOK_FIELDS, 'recommended_by', 'id'];
+    const ALL_FIELDS = [...BOOK_FIELDS, 'recommended_by', 'id', 'tags'];
     assert.deepEqual(pick(tableRows(server, 'books.csv'), ALL_FIELDS), pick(original.books, ALL_FIELDS));
     const dune = tableRows(server, 'books.csv')[0];
     assert.equal(server.readData(dune.summary_path), DUNE_LOG, 'a backup brings each log whole');

@@ -220,7 +220,7 @@ describe('Letterboxd export', () => {
 test("each service's tags come in: Goodreads shelves but the exclusive ones, StoryGraph's and Letterboxd's tags", async () => {
   const cases = [
     ['goodreads_library_export.csv', fixture('goodreads_library_export.csv'), 'books', [['slow-burn', 'Favourites'], [], ['to-lend'], [], [], []]],
-    ['storygraph_export.csv', fixture('storygraph_export.csv'), 'books', [['literary', 'salt'], [], [], [], [], []]],
+    ['storygraph_export.csv', fixture('storygraph_export.csv'), 'books', [['literary', 'salt'], [], ['sea; storms', '"night" reads'], [], [], []]],
     // A film's tags from every diary row, each once whatever its case.
     ['diary.csv', LETTERBOXD_FILES['diary.csv'], 'movies', [['sea', 'harbour', '港口'], []]],
   ];
