@@ -309,11 +309,11 @@ test('browsing: statistics, a rating chip, table sorting by year and title', asy
     const titles = () => page.locator('.media-table .table-title').allTextContents();
     const indicators = () => page.locator('.media-table th .sort-indicator').allTextContents();
     assert.deepEqual(await titles(), ['Beloved', 'Anon', 'Dune', 'Emma'], 'latest date first, the empty date last');
-    assert.deepEqual(await indicators(), ['⇅', '⇅', '⇅', '⇅', '▼', '⇅']);
+    assert.deepEqual(await indicators(), ['⇅', '⇅', '⇅', '⇅', '▼', '⇅', '⇅']);
 
     await page.click('th:has-text("Year")');
     assert.deepEqual(await titles(), ['Anon', 'Emma', 'Dune', 'Beloved']);
-    assert.deepEqual(await indicators(), ['⇅', '⇅', '▲', '⇅', '⇅', '⇅']);
+    assert.deepEqual(await indicators(), ['⇅', '⇅', '▲', '⇅', '⇅', '⇅', '⇅']);
     assert.equal(await page.locator('th.sorted').textContent(), 'Year▲');
     await page.click('th:has-text("Year")');
     assert.deepEqual(await titles(), ['Beloved', 'Dune', 'Emma', 'Anon']);
