@@ -1,21 +1,23 @@
 // The add and edit form's values, and the entries made from them.
+import { storedFields } from '../../lib/entryFields.js';
 import { ratingToNumber } from '../../lib/ratings.js';
 import { shelfOf } from '../../lib/shelves.js';
 
-// The defaults that `reset` restores, with the date given. A new entry is not rated until the
-// user rates it: a rating nobody chose would be stored as theirs.
+// The stored fields the form holds: all but those the page gives (the id and the log's path)
+// and the ISBN an import matched by.
+const GIVEN_FIELDS = new Set(['id', 'summary_path', 'isbn']);
+const formFields = (kind) => storedFields(kind.type).filter((field) => !GIVEN_FIELDS.has(field));
+
+// The defaults that `reset` restores, with the date given: every field of the form empty, and
+// the notes its log keeps. A new entry is not rated until the user rates it: a rating nobody
+// chose would be stored as theirs.
 export function emptyForm(kind, today) {
   return {
-    title: '',
-    [kind.creatorField]: '',
-    year: '',
+    ...Object.fromEntries(formFields(kind).map((field) => [field, ''])),
     my_rating: 0,
     [kind.dateField]: today,
-    recommended_by: '',
     notes: '',
-    status: '',
     cover: null,
-    tags: '',
   };
 }
 
@@ -76,21 +78,20 @@ export function formFromEntry(entry, notes) {
 
 // The selected entry with every value of the form, the title trimmed; id and log path are kept
 // (a log keeps its path when its entry's title changes), and so is every stored member the
-// form doesn't show.
+// form doesn't show or leaves undefined.
 export function editedEntry(selected, form, kind) {
+  const fromForm = formFields(kind).filter((field) => form[field] !== undefined);
   return withShelfRule(
     {
       ...selected,
+      ...Object.fromEntries(fromForm.map((field) => [field, form[field]])),
       title: storedTitle(form.title ?? selected.title),
-      [kind.creatorField]: form[kind.creatorField],
       year: yearFrom(form.year),
       my_rating: ratingToNumber(form.my_rating),
-      [kind.dateField]: form[kind.dateField] ?? selected[kind.dateField],
       recommended_by: form.recommended_by ?? '',
       notes: form.notes,
       status: form.status ?? selected.status ?? '',
       cover: form.cover ?? null,
-      tags: form.tags ?? selected.tags ?? '',
     },
     kind,
   );
