@@ -161,19 +161,22 @@ TEST_F(HostileBodies, ObjectsWiderThanTheLimitAreRefused) {
         }
         return object + "}";
     };
-    // A repeated name is one member: its last value counts, in its first place.
+    // The wide object is a member the log keeps, which the table never stores. A repeated
+    // name is one member: its last value counts, in its first place.
     const std::string widest = wide(member_limit - 2);
+    const std::string at_limit =
+        widest.substr(0, widest.size() - 1) + R"(, "a": 0, "k5": 1, "b": 0)";
     ASSERT_EQ(post(server_.port(), "/api/books",
-                   R"({"book": )" + widest.substr(0, widest.size() - 1) +
-                       R"(, "title": "Wide", "k5": 1, "id": "7", "title": "Widest"}})")
+                   R"({"book": {"title": "Wide", "notes": )" + at_limit +
+                       R"(}, "id": "7", "title": "Widest"}})")
                   .body,
               success);
     EXPECT_EQ(read_file(server_.data_dir() / "books.csv"),
               books_header + "Widest,,,,,,7,\r\n" + "Dune,,,,,,1,\r\n");
 
     expect_refused("/api/books",
-                   R"({"book": )" + widest.substr(0, widest.size() - 1) +
-                       R"(, "title": "Wide", "id": "8", "extra": 0}})",
+                   R"({"book": {"title": "Wide", "id": "8", "notes": )" + at_limit +
+                       R"(, "c": 0}}})",
                    "has an object of more than 10000 members");
 }
 
@@ -186,8 +189,9 @@ TEST_F(HostileBodies, WideObjectsTakeLinearTime) {
     }
     std::string body = R"({"action": "import", "books": [)";
     for (int book = 0; book < 90; ++book) {
-        body += (book == 0 ? "{" : ", {") + members + R"("title": "B)" + std::to_string(book) +
-                R"(", "id": ")" + std::to_string(book) + "\"}";
+        body += (book == 0 ? R"({"notes": {)" : R"(, {"notes": {)") + members +
+                R"("end": 0}, "title": "B)" + std::to_string(book) + R"(", "id": ")" +
+                std::to_string(book) + "\"}";
     }
     body += "]}";
     const auto began = steady::now();
@@ -225,8 +229,8 @@ TEST_F(HostileBodies, BodiesOfMoreThanAMillionValuesAreRefused) {
     }
     EXPECT_LT(peak_memory(server_.pid()), 320u * 1024 * 1024);
 
-    // Members that are no field of the table are not stored.
-    std::string zeros = R"({"book": {"id": "2", "extra": [0)";
+    // The log's members are not stored in the table.
+    std::string zeros = R"({"book": {"id": "2", "notes": [0)";
     for (int i = 1; i < 999'996; ++i) {
         zeros += ",0";
     }

@@ -78,7 +78,7 @@ TEST(JournalStore, MoviesLiveInTheirOwnTable) {
     expect_json_answer(post(server.port(), "/api/movies",
                             R"({"movie": {"title": "Alien", "director": "Ridley Scott",
                                 "year": 1979, "my_rating": 9, "date_watched": "2024-02-03",
-                                "id": "m1", "poster": "https://posters.example/a.jpg"}})"),
+                                "id": "m1"}})"),
                        200, success);
     // The books member means nothing to the movies route.
     expect_failure(post(server.port(), "/api/movies", R"({"book": {"id": "m1"}})"));
