@@ -269,7 +269,8 @@ describe('Quillora backups', () => {
     cover: 'covers/openlibrary-1-M.jpg',
     tags: '["Salt, \\"sea\\"; tide","海"]',
   };
-  const movie = { title: 'Ember', director: 'Lev Orlov', year: '', my_rating: 0, date_watched: '', id: '3', summary_path: '', status: 'watchlist' };
+  // A film's ISBN is no field the import names, and comes across all the same.
+  const movie = { title: 'Ember', director: 'Lev Orlov', year: '', my_rating: 0, date_watched: '', id: '3', summary_path: '', status: 'watchlist', isbn: '9780306406157' };
   // Everything but the id and log path, which the import gives anew.
   const { id, summary_path: logPath, ...kept } = book;
   const expectedBook = { entry: { ...kept, isbn: '', tags: book.tags }, notes: 'Salt, again.', log, logPath };
@@ -284,7 +285,7 @@ describe('Quillora backups', () => {
     assert.equal(parsed.format, 'quillora');
     assert.deepEqual(parsed.kinds, ['book', 'movie']);
     assert.deepEqual(parsed.books, [{ ...expectedBook, source: 1 }]);
-    assert.deepEqual(parsed.movies, [{ ...expectedMovie, source: 1 }]);
+    assert.deepEqual(parsed.movies, [{ ...expectedMovie, entry: { ...expectedMovie.entry, isbn: movie.isbn }, source: 1 }]);
     assert.deepEqual(parsed.skipped, [{ row: 2, reason: 'books: the entry has no title' }]);
   });
 

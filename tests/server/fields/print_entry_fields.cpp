@@ -22,9 +22,12 @@ template <class Names> nlohmann::ordered_json names(const Names& list) {
 int main() {
     nlohmann::ordered_json tables = nlohmann::ordered_json::object();
     for (const quillora::table_kind* kind : quillora::entry_tables) {
-        tables[std::string(kind->list_member)] = {{"file", kind->file_name},
-                                                  {"entryMember", kind->entry_member},
-                                                  {"fields", names(kind->fields)}};
+        tables[std::string(kind->list_member)] = {
+            {"file", kind->file_name},
+            {"entryMember", kind->entry_member},
+            {"fields", names(kind->fields)},
+            {"ratings",
+             {{"top", kind->ratings.top}, {"stepsPerPoint", kind->ratings.steps_per_point}}}};
     }
     std::cout << nlohmann::ordered_json{{"tables", tables},
                                         {"optional", names(quillora::optional_fields)},

@@ -2,7 +2,7 @@
 // journal zip (books.csv, movies.csv, logs/**). Entries keep everything the journal stored of
 // them but their id and log path, which the import gives anew; each carries its whole log.
 import { countText } from '../countText.js';
-import { TABLE_OF_TYPE } from '../entryFields.js';
+import { storedFields, TABLE_OF_TYPE } from '../entryFields.js';
 import { ENTRY_KINDS } from '../entryKinds.js';
 import { parseNotesFromLog } from '../entryLogs.js';
 import { readRating } from '../ratings.js';
@@ -18,6 +18,18 @@ export const QUILLORA_BACKUP = { format: 'quillora', label: 'Quillora backup', k
 const LISTS = { book: TABLE_OF_TYPE.book.part, movie: TABLE_OF_TYPE.movie.part };
 const TABLE_FILES = { book: TABLE_OF_TYPE.book.file, movie: TABLE_OF_TYPE.movie.file };
 const LOG_FOLDER = 'logs/';
+// What the import gives anew.
+const GIVEN_FIELDS = new Set(['id', 'summary_path']);
+
+// The entry with every other stored field of its kind that the row fills, as its text, so that
+// a field the rules above do not name (a film's ISBN) comes across too.
+function withOtherFields(type, entry, row) {
+  const others = storedFields(type).filter(
+    (field) => !GIVEN_FIELDS.has(field) && !Object.hasOwn(entry, field) && cellText(row[field]) !== '',
+  );
+  if (others.length === 0) return entry;
+  return { ...entry, ...Object.fromEntries(others.map((field) => [field, cellText(row[field])])) };
+}
 
 // A rating the kind's scale does not hold ("4.3", "7" for a book) skips the entry with its
 // reason rather than being stored as another; "0" is how the journal writes "not rated".
@@ -25,7 +37,7 @@ function backupCandidate(type, row, logs, source) {
   const kind = ENTRY_KINDS[type];
   const { rating, problem } = readRating(row.my_rating, kind, '0');
   if (problem) return { problem };
-  const entry = journalEntry(type, {
+  const named = journalEntry(type, {
     title: cellText(row.title),
     creator: cellText(row[kind.creatorField]),
     year: yearFromCell(row.year),
@@ -37,6 +49,7 @@ function backupCandidate(type, row, logs, source) {
     isbn: isbn13FromCell(row.isbn) || cellText(row.isbn),
     tags: decodeTags(row.tags),
   });
+  const entry = withOtherFields(type, named, row);
   const logPath = cellText(row.summary_path);
   if (!logPath || !Object.hasOwn(logs, logPath)) return { entry, notes: '', source };
   const log = String(logs[logPath]);
