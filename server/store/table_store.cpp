@@ -94,6 +94,22 @@ std::vector<written_column> written_columns(const table_kind& kind, const csv_ta
             columns.push_back({name, std::nullopt});
         }
     }
+    // Columns another program added elsewhere arrive with a whole table (a merged conflict
+    // copy, a backup) and stay, in the order first met; a single entry is refused them before.
+    for (const pending_row& row : rows) {
+        const auto* entry = std::get_if<const json*>(&row);
+        if (entry == nullptr) {
+            continue;
+        }
+        for (const auto& member : (*entry)->items()) {
+            const std::string_view name = member.key();
+            const bool in_log =
+                std::find(log_members.begin(), log_members.end(), name) != log_members.end();
+            if (!in_log && !listed(name) && carries(row, name)) {
+                columns.push_back({name, std::nullopt});
+            }
+        }
+    }
     return columns;
 }
 
@@ -146,7 +162,7 @@ std::vector<pending_row> apply_action(const csv_table& table, const json& entry,
                                       std::vector<std::size_t>& removed) {
     std::vector<pending_row> rows;
     rows.reserve(table.row_count() + 1);
-    const bool add = action.is_string() && action == "add";
+    const bool add = action.is_string() && (action == "add" || action == "restore");
     const bool update = action.is_string() && action == "update";
     const bool remove = action.is_string() && action == "delete";
     if (add) {
@@ -165,8 +181,7 @@ std::vector<pending_row> apply_action(const csv_table& table, const json& entry,
     return rows;
 }
 
-std::vector<pending_row> imported_rows(const table_kind& kind, const csv_table& table,
-                                       const json& body) {
+std::vector<pending_row> imported_rows(const table_kind& kind, const json& body) {
     const auto list = body.find(kind.list_member);
     const std::string name(kind.list_member);
     if (list == body.end() || !list->is_array()) {
@@ -181,7 +196,6 @@ std::vector<pending_row> imported_rows(const table_kind& kind, const csv_table& 
                                      " must be an object");
         }
         require_rating_on_scale(kind.ratings, entry, "'" + name + "' item " + std::to_string(i));
-        require_kept_members(kind, table, entry);
         rows.emplace_back(&entry);
     }
     return rows;
@@ -275,14 +289,16 @@ std::string change_table(const fs::path& data_dir, const table_kind& kind, const
     const json action = action_member == body.end() ? json("add") : *action_member;
     std::vector<std::size_t> removed;
     if (action == "import") {
-        write_table(file, render_table(kind, table, imported_rows(kind, table, body)));
+        write_table(file, render_table(kind, table, imported_rows(kind, body)));
     } else {
-        const bool known_action =
-            action.is_string() && (action == "add" || action == "update" || action == "delete");
+        const bool known_action = action.is_string() && (action == "add" || action == "update" ||
+                                                         action == "delete" || action == "restore");
         if (known_action && (entry == body.end() || !entry->is_object())) {
             throw std::runtime_error("'" + std::string(kind.entry_member) + "' must be an object");
         }
-        if (known_action && action != "delete") {
+        // A restored row is one a delete just answered, cell for cell: what the file held,
+        // whatever its rating, comes back as it was.
+        if (known_action && action != "delete" && action != "restore") {
             require_rating_on_scale(kind.ratings, *entry,
                                     std::string("'").append(kind.entry_member).append("'"));
         }

@@ -40,9 +40,11 @@ std::string empty_table_text(const table_kind& kind);
 // optional_fields that a written entry carries and the file lacks. Stored rows keep every
 // named cell; an entry's members fill the columns of their names. The action "import" makes the
 // table exactly the entries of `kind.list_member`, in their order, so that a whole import is stored
-// in one request. Returns the stored rows a "delete" removed, as GET gives rows (a JSON array;
-// empty for the other actions), so that the page can add exactly those rows back on Undo.
-// Throws unstored_member when an entry carries a member the table would not keep, and
+// in one request; its entries' members that name no column become new columns after the
+// optional ones. Returns the stored rows a "delete" removed, as GET gives rows (a JSON array;
+// empty for the other actions), so that the page can add exactly those rows back on Undo
+// with the action "restore" (an "add" that takes the row's rating as the file held it).
+// Throws unstored_member when a single entry carries a member the table would not keep, and
 // std::runtime_error when the entry is not an object, the import list is not an array of
 // objects, a written entry's rating is off the kind's scale, or the file can't be read or
 // written; the file is then left as it was.

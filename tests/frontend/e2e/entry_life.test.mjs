@@ -64,6 +64,19 @@ test('delete asks first, removes the row and keeps the log; Undo brings the row 
   });
 });
 
+test('Undo brings back a row whose rating, written by hand, is off the half-star scale', async () => {
+  const odd = 'Beloved,Toni Morrison,1987,4.3,2024-02-01,,b2,,,,\r\n';
+  await withGeminiJournal(journal({ files: { 'books.csv': HEADER + odd + DUNE } }), async ({ server, page }) => {
+    await openEntry(page, 'Beloved');
+    await page.click('.modal-footer >> text=Delete');
+    await page.locator('.modal', { hasText: 'Delete this book?' }).locator('.btn-danger').click();
+    await waitForToast(page, 'success', '"Beloved" deleted');
+    await page.click('.toast-action:text-is("Undo")');
+    await waitForToast(page, 'success', '"Beloved" restored');
+    assert.equal(server.readData('books.csv'), HEADER + odd + DUNE);
+  });
+});
+
 test('a refused delete keeps the entry shown and says why', async () => {
   await withGeminiJournal(journal(), async ({ server, page }) => {
     await page.route('**/api/books', (route) =>

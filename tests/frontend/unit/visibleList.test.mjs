@@ -39,7 +39,7 @@ describe('visibleList', () => {
     ['titles ascending by locale-aware comparison', { sort: 'title' }, 'debac'],
     ['a search in capitals finds lower-case titles and creators', { search: 'EMMA' }, 'da'],
     ['the search is not trimmed', { search: 'emma ' }, 'd'],
-    ['a chip keeps exact ratings only; 4.5 matches none', { ratingFilter: 4 }, 'da'],
+    ['a chip keeps its star and the half above it', { ratingFilter: 4 }, 'dac'],
     ['search and chip together', { search: 'e', ratingFilter: 5 }, 'b'],
     ['a tag keeps the entries that carry it, whatever its case; a tag holding it is another', { tagFilter: 're-read' }, 'a'],
     ['the search finds a tag', { search: 'SOMEDAY' }, 'd'],

@@ -135,6 +135,7 @@ TEST(TableColumns, OptionalColumnsKeepTheOrderTheyJoinedIn) {
     }
 }
 
+// A whole table (an import) may bring columns another program added; a single entry may not.
 TEST(TableColumns, AMemberTheTableWouldNotKeepIsRefusedByNameAndNothingIsWritten) {
     const struct {
         const char* route;
@@ -145,8 +146,6 @@ TEST(TableColumns, AMemberTheTableWouldNotKeepIsRefusedByNameAndNothingIsWritten
         {"/api/books", R"({"book": {"id": "2", "director": "x"}, "action": "update"})",
          "'director'"},
         {"/api/movies", R"({"movie": {"title": "Ran", "id": "1", "author": "x"}})", "'author'"},
-        {"/api/movies", R"({"action": "import", "movies": [{"title": "Ran", "shelf": "x"}]})",
-         "'shelf'"},
     };
     for (const auto& c : cases) {
         server_process server;

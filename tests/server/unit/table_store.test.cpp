@@ -190,6 +190,10 @@ TEST(TableChange, ActionsOnBooks) {
                  "Dune,Frank Herbert,1965,5,2024-01-02,Ann,1,logs/books/dune.md,\r\n"},
             {"importing an empty list empties the table", books_header + dune + emma,
              R"({"action": "import", "books": []})", books_header},
+            {"restore brings a deleted row back in front as the file held it, any rating",
+             books_header + emma,
+             R"({"book": {"title": "Odd", "my_rating": "4.3", "id": "3"}, "action": "restore"})",
+             books_header + "Odd,,,4.3,,,3,\r\n" + emma},
         });
 }
 
@@ -212,6 +216,11 @@ TEST(TableChange, OptionalColumnsJoinTheHeaderWhenAWrittenEntryCarriesThem) {
              with_columns(",status") + ",,,,,,3,,reading\r\nEmma,,,,,,2,,want\r\n"},
             {"an entry that is not written adds nothing", books_header + emma,
              R"({"book": {"id": "2", "status": "want"}, "action": "delete"})", books_header},
+            {"an imported table brings the columns another program added, in the order met",
+             books_header,
+             R"({"action": "import", "books": [{"id": "1", "shelf": "", "notes": "n"},
+                 {"id": "2", "mood": "calm", "shelf": "x", "status": "want"}]})",
+             with_columns(",status,mood,shelf") + ",,,,,,1,,,,\r\n,,,,,,2,,want,calm,x\r\n"},
             {"a short stored row gets empty cells", books_header + "Dune,x\r\n",
              R"({"book": {"id": "3", "status": "want"}})",
              with_columns(",status") + ",,,,,,3,,want\r\nDune,x,,,,,,,\r\n"},
@@ -260,7 +269,6 @@ TEST(TableChange, FailingRequestsLeaveTheFileAsItWas) {
         // Members the table would not keep.
         {books_table, R"({"book": {"id": "2", "poster": "p"}})"},
         {movies_table, R"({"movie": {"id": "2", "author": "x"}, "action": "update"})"},
-        {books_table, R"({"action": "import", "books": [{"title": "Dune", "shelf": "x"}]})"},
     };
     for (const auto& c : cases) {
         const testing::temporary_folder scratch;

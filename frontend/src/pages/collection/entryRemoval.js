@@ -24,7 +24,7 @@ async function sendRows(kind, rows, action) {
 
 async function restore({ kind, app, setList }, entry, rows) {
   try {
-    await sendRows(kind, rows, 'add');
+    await sendRows(kind, rows, 'restore');
   } catch (error) {
     app.addToast(`Restoring "${entry.title}" failed: ${error.message}`, 'error');
     return;

@@ -84,7 +84,8 @@ export function visibleList(
     const texts = searchTexts(entries, kind.creatorField, logs);
     list = list.filter((entry, index) => texts[index].includes(needle));
   }
-  if (ratingFilter) list = list.filter((entry) => Number(entry.my_rating) === ratingFilter);
+  // A chip holds its star and the half above it: "4★" keeps 4 and 4.5.
+  if (ratingFilter) list = list.filter((entry) => Math.floor(Number(entry.my_rating)) === ratingFilter);
   if (tagFilter) list = list.filter((entry) => hasTag(entry, tagFilter));
   if (viewMode === 'table') {
     const column = tableColumns(kind).find((candidate) => candidate.field === tableSort);
