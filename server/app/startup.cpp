@@ -10,6 +10,7 @@
 #include "paths/start_folder.hpp"
 #include "relay/ai_relay.hpp"
 #include "relay/cover_download.hpp"
+#include "store/followed_folder.hpp"
 #include "store/temporary_files.hpp"
 #include "sync/journal_sync.hpp"
 
@@ -65,9 +66,11 @@ void remove_leftover_temporary_files(const server_state& state) {
          {state.data_dir, state.data_dir / "covers", platform::bootstrap_file().parent_path()}) {
         remove_temporary_files(folder);
     }
-    for (const fs::path& folder : {state.data_dir / "logs", state.data_dir / "backups"}) {
-        remove_temporary_files_below(folder);
+    // logs/ leading into or above the data folder holds none of the journal's own.
+    if (const auto logs = followed_folder(state.data_dir, "logs")) {
+        remove_temporary_files_below(*logs);
     }
+    remove_temporary_files_below(state.data_dir / "backups");
 }
 
 // The window asks for localhost, which a web view may try on ::1 before 127.0.0.1: the server

@@ -80,15 +80,20 @@ template <const table_kind& kind> json post_table(server_state& state, const jso
     return answer;
 }
 
-// One log, or with the action "import" a whole list of them at once.
+// One log, or with the action "import" a whole list of them at once. A name the server
+// keeps for itself is refused (400): the log would vanish or never be listed.
 json post_log(server_state& state, const json& body) {
     const auto action = body.find("action");
-    if (action != body.end() && *action == "import") {
-        json answer = success();
-        answer["written"] = save_logs(state.data_dir, body);
-        return answer;
+    try {
+        if (action != body.end() && *action == "import") {
+            json answer = success();
+            answer["written"] = save_logs(state.data_dir, body);
+            return answer;
+        }
+        save_log(state.data_dir, body);
+    } catch (const refused_log_path& refusal) {
+        throw request_refused(refusal_kind::bad_request, refusal.what());
     }
-    save_log(state.data_dir, body);
     return success();
 }
 

@@ -122,23 +122,26 @@ void remove_all_of(const std::vector<fs::path>& entries, const std::vector<fs::p
 
 folder_listing list_folder(const fs::path& folder) {
     folder_listing listing;
-    walk_folder(folder, [&](const fs::directory_entry& entry) {
-        const fs::path name = entry.path().lexically_relative(folder);
-        std::error_code ec;
-        switch (entry.symlink_status(ec).type()) {
-        case fs::file_type::directory:
-            listing.folders.push_back(name);
-            break;
-        case fs::file_type::regular:
-            listing.files.push_back(name);
-            break;
-        case fs::file_type::symlink:
-            listing.links.push_back(name);
-            break;
-        default:
-            break;
-        }
-    });
+    walk_folder(
+        folder,
+        [&](const fs::directory_entry& entry) {
+            const fs::path name = entry.path().lexically_relative(folder);
+            std::error_code ec;
+            switch (entry.symlink_status(ec).type()) {
+            case fs::file_type::directory:
+                listing.folders.push_back(name);
+                break;
+            case fs::file_type::regular:
+                listing.files.push_back(name);
+                break;
+            case fs::file_type::symlink:
+                listing.links.push_back(name);
+                break;
+            default:
+                break;
+            }
+        },
+        data_folder_bounds, beyond_bounds::refuse);
     return listing;
 }
 

@@ -3,6 +3,7 @@
 #include "store/file_io.hpp"
 #include "store/temporary_files.hpp"
 
+#include <cstdio>
 #include <stdexcept>
 
 namespace quillora {
@@ -10,22 +11,33 @@ namespace quillora {
 namespace fs = std::filesystem;
 
 void walk_folder(const fs::path& folder,
-                 const std::function<void(const fs::directory_entry&)>& visit) {
+                 const std::function<void(const fs::directory_entry&)>& visit,
+                 const folder_bounds& bounds, beyond_bounds beyond) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
         return;
     }
+    bounded_descent descent(bounds);
     fs::recursive_directory_iterator walk(folder, ec);
     for (; !ec && walk != fs::recursive_directory_iterator(); walk.increment(ec)) {
         if (is_temporary_name(walk->path().filename().string())) {
             walk.disable_recursion_pending();
             continue;
         }
+        descent.keep_within(walk);
         visit(*walk);
     }
     if (ec) {
         throw std::runtime_error("cannot list " + folder.string() + ": " + ec.message());
     }
+    if (!descent.left_out()) {
+        return;
+    }
+    if (beyond == beyond_bounds::refuse) {
+        throw std::runtime_error(descent.left_out_text(folder, "beyond what can be copied"));
+    }
+    std::fprintf(stderr, "quillora-server: %s\n",
+                 descent.left_out_text(folder, "not listed").c_str());
 }
 
 std::optional<fs::path> file_inside(const fs::directory_entry& entry, const fs::path& real_folder) {

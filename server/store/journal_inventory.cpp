@@ -1,6 +1,7 @@
 #include "store/journal_inventory.hpp"
 
 #include "store/folder_walk.hpp"
+#include "store/followed_folder.hpp"
 #include "store/table_store.hpp"
 
 #include <stdexcept>
@@ -41,7 +42,8 @@ journal_inventory take_inventory(const fs::path& folder) {
     }
     inventory.books = load_csv(folder / books_table.file_name).row_count();
     inventory.movies = load_csv(folder / movies_table.file_name).row_count();
-    inventory.logs = count_files_below(folder / "logs", ".md");
+    inventory.logs =
+        followed_folder(folder, "logs") ? count_files_below(folder / "logs", ".md") : 0;
     inventory.covers = count_files_below(folder / "covers", "");
     inventory.settings = is_there(folder / ".env");
     inventory.journal = is_there(folder / books_table.file_name) ||

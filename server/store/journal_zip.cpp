@@ -1,6 +1,7 @@
 #include "store/journal_zip.hpp"
 
 #include "store/folder_walk.hpp"
+#include "store/followed_folder.hpp"
 #include "store/table_store.hpp"
 
 #include <memory>
@@ -126,10 +127,12 @@ void add_single_file(memory_archive& archive, const fs::path& data_dir, std::str
 void add_folder(memory_archive& archive, const fs::path& data_dir, std::string_view name,
                 bool compress) {
     const fs::path folder = data_dir / name;
-    std::error_code ec;
-    const fs::path real_folder = fs::weakly_canonical(folder, ec);
+    const auto real_folder = followed_folder(data_dir, name);
+    if (!real_folder) {
+        return;
+    }
     walk_folder(folder, [&](const fs::directory_entry& entry) {
-        if (const auto file = file_inside(entry, real_folder)) {
+        if (const auto file = file_inside(entry, *real_folder)) {
             archive.add(entry.path().lexically_relative(data_dir).generic_string(), *file,
                         compress);
         }

@@ -3,6 +3,9 @@
 #include "store/conflict_copies.hpp"
 #include "store/file_batch.hpp"
 #include "store/file_io.hpp"
+#include "store/folder_bounds.hpp"
+#include "store/followed_folder.hpp"
+#include "store/temporary_files.hpp"
 #include "text/json_text.hpp"
 #include "text/utf8.hpp"
 
@@ -63,6 +66,28 @@ std::string member_name(const fs::path& file, const fs::path& logs_root) {
     return name;
 }
 
+// Refuses the path `relative` asks for, `inside` the logs folder, when the server keeps such
+// a name for itself or lists no log that deep.
+void require_log_name(const fs::path& inside, const std::string& relative) {
+    const auto refused = [&relative](const std::string& why) {
+        return refused_log_path("log path '" + shown(relative) + "' " + why);
+    };
+    std::size_t levels = 0;
+    for (const fs::path& segment : inside) {
+        if (is_temporary_name(segment.string())) {
+            throw refused("is named like a temporary file of the server");
+        }
+        ++levels;
+    }
+    if (is_conflict_copy_name(inside.filename().string())) {
+        throw refused("is named like a sync tool's conflict copy");
+    }
+    if (levels > log_folder_bounds.deepest + 1) {
+        throw refused("lies deeper than " + std::to_string(log_folder_bounds.deepest) +
+                      " folders below the logs folder");
+    }
+}
+
 } // namespace
 
 std::string read_log_text(const fs::path& file, const fs::path& real_logs_root) {
@@ -72,9 +97,14 @@ std::string read_log_text(const fs::path& file, const fs::path& real_logs_root) 
 }
 
 log_folder::log_folder(const fs::path& data_dir)
-    : data_dir_(data_dir), real_root_(fs::weakly_canonical(data_dir / "logs")) {}
+    : data_dir_(data_dir), real_root_(fs::weakly_canonical(data_dir / "logs")),
+      unfollowed_(unfollowed_link(data_dir, "logs")) {}
 
 fs::path log_folder::file_for(const std::string& relative) {
+    if (unfollowed_) {
+        throw std::runtime_error("log path '" + shown(relative) +
+                                 "' can't be written: " + *unfollowed_);
+    }
     const fs::path requested = data_dir_ / relative;
     if (!relative.empty() && !fs::path(relative).is_absolute() &&
         relative.find('\0') == std::string::npos) {
@@ -98,6 +128,7 @@ fs::path log_folder::file_for(const std::string& relative) {
             }
         }
         if (lies_inside(target, real_root_)) {
+            require_log_name(target.lexically_relative(real_root_), relative);
             return target;
         }
     }
@@ -145,6 +176,8 @@ std::size_t save_logs(const fs::path& data_dir, const json& body) {
             }
             require_size_within(content.size(), log_size_limit, target);
             checked.emplace_back(target, &content);
+        } catch (const refused_log_path& refusal) {
+            throw refused_log_path(which + ": " + refusal.what());
         } catch (const std::runtime_error& error) {
             throw std::runtime_error(which + ": " + error.what());
         }
@@ -167,21 +200,23 @@ std::vector<std::string> append_all_logs_json(std::string& out, const fs::path& 
     json_sink sink(out);
     sink.raw("{");
     std::vector<std::string> left_out;
-    std::error_code ec;
-    if (!fs::is_directory(logs_root, ec)) {
+    const auto real_root = followed_folder(data_dir, "logs");
+    if (!real_root) {
+        if (auto unfollowed = unfollowed_link(data_dir, "logs")) {
+            left_out.push_back(std::move(*unfollowed));
+        }
         sink.raw("}");
         return left_out;
     }
-    const fs::path real_root = fs::canonical(logs_root, ec);
-    if (ec) {
-        throw cannot_list(logs_root, ec);
-    }
     bool first = true;
+    bounded_descent descent(log_folder_bounds);
+    std::error_code ec;
     fs::recursive_directory_iterator walk(logs_root, fs::directory_options::skip_permission_denied,
                                           ec);
     for (; !ec && walk != fs::recursive_directory_iterator(); walk.increment(ec)) {
         const fs::path& file = walk->path();
         const std::string file_name = file.filename().string();
+        descent.keep_within(walk);
         if (!file_name.ends_with(".md") || is_conflict_copy_name(file_name)) {
             continue;
         }
@@ -190,7 +225,7 @@ std::vector<std::string> append_all_logs_json(std::string& out, const fs::path& 
         std::string text;
         try {
             name = member_name(file, logs_root);
-            text = read_log_text(file, real_root);
+            text = read_log_text(file, *real_root);
         } catch (const std::runtime_error& error) {
             left_out.emplace_back(error.what());
             continue;
@@ -203,6 +238,9 @@ std::vector<std::string> append_all_logs_json(std::string& out, const fs::path& 
     }
     if (ec) {
         throw cannot_list(logs_root, ec);
+    }
+    if (descent.left_out()) {
+        left_out.push_back(descent.left_out_text(logs_root, "not listed"));
     }
     sink.raw("}");
     return left_out;

@@ -4,6 +4,7 @@
 #include "store/file_batch.hpp"
 #include "store/file_io.hpp"
 #include "store/folder_walk.hpp"
+#include "store/followed_folder.hpp"
 #include "store/log_store.hpp"
 #include "store/table_store.hpp"
 #include "store/temporary_files.hpp"
@@ -135,22 +136,23 @@ std::string take_snapshot(const fs::path& data_dir) {
             batch.add_copy(snapshot.folder() / kind->file_name, *table);
         }
     }
-    const fs::path logs = data_dir / "logs";
-    std::error_code ec;
-    const fs::path real_logs = fs::weakly_canonical(logs, ec);
-    walk_folder(logs, [&](const fs::directory_entry& entry) {
-        // A conflict copy is no part of the journal until merged; restored, it would ask for
-        // the merge again.
-        if (is_conflict_copy_name(entry.path().filename().string())) {
-            return;
-        }
-        if (const auto file = file_inside(entry, real_logs)) {
-            const fs::path copy =
-                snapshot.folder() / "logs" / entry.path().lexically_relative(logs);
-            create_folder(copy.parent_path());
-            batch.add_copy(copy, *file);
-        }
-    });
+    // logs/ leading back into the data folder would bring the settings and every snapshot.
+    if (const auto real_logs = followed_folder(data_dir, "logs")) {
+        const fs::path logs = data_dir / "logs";
+        walk_folder(logs, [&](const fs::directory_entry& entry) {
+            // A conflict copy is no part of the journal until merged; restored, it would ask
+            // for the merge again.
+            if (is_conflict_copy_name(entry.path().filename().string())) {
+                return;
+            }
+            if (const auto file = file_inside(entry, *real_logs)) {
+                const fs::path copy =
+                    snapshot.folder() / "logs" / entry.path().lexically_relative(logs);
+                create_folder(copy.parent_path());
+                batch.add_copy(copy, *file);
+            }
+        });
+    }
     batch.commit();
     return snapshot.give_name(name);
 }

@@ -1,5 +1,7 @@
 #include "store/temporary_files.hpp"
 
+#include "store/folder_bounds.hpp"
+
 #include <algorithm>
 
 namespace quillora {
@@ -73,11 +75,15 @@ void remove_temporary_files(const fs::path& folder) {
 }
 
 void remove_temporary_files_below(const fs::path& folder) {
+    // The server writes nothing deeper than the walks through the journal go.
+    bounded_descent descent(data_folder_bounds);
     std::error_code ec;
     for (fs::recursive_directory_iterator entry(folder, ec), end; !ec && entry != end;
          entry.increment(ec)) {
         if (remove_if_temporary(*entry, true)) {
             entry.disable_recursion_pending();
+        } else {
+            descent.keep_within(entry);
         }
     }
 }

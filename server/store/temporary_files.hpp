@@ -22,9 +22,9 @@ bool is_temporary_name(std::string_view file_name);
 // left as it is.
 void remove_temporary_files(const std::filesystem::path& folder);
 
-// The same in `folder` and every folder below it (links are not followed). A folder that
-// bears a temporary name is a copy that never finished, e.g. a snapshot, and goes with all
-// it holds.
+// The same in `folder` and every folder below it within data_folder_bounds (links are not
+// followed). A folder that bears a temporary name is a copy that never finished, e.g. a
+// snapshot, and goes with all it holds.
 void remove_temporary_files_below(const std::filesystem::path& folder);
 
 } // namespace quillora

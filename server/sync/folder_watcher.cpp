@@ -1,5 +1,7 @@
 #include "sync/folder_watcher.hpp"
 
+#include "store/folder_bounds.hpp"
+#include "store/followed_folder.hpp"
 #include "store/own_writes.hpp"
 
 #include <algorithm>
@@ -67,8 +69,10 @@ void folder_watcher::watch(const fs::path& data_dir) {
     root_ = fs::canonical(data_dir);
     add_watch(root_, watched_place::top);
     // logs/ may lead elsewhere through a link, e.g. to a folder another tool syncs.
-    if (std::error_code ec; fs::is_directory(root_ / "logs", ec)) {
-        watch_tree(fs::canonical(root_ / "logs"));
+    logs_root_ = followed_folder(root_, "logs").value_or(fs::path());
+    if (!logs_root_.empty()) {
+        add_watch(logs_root_, watched_place::logs);
+        watch_tree(logs_root_);
     }
 }
 
@@ -82,7 +86,12 @@ void folder_watcher::add_watch(const fs::path& folder, watched_place place) {
 }
 
 change_parts folder_watcher::watch_tree(const fs::path& folder) {
-    add_watch(folder, watched_place::logs);
+    // Bounded like the log listing, counted from the logs folder: what the listing leaves out
+    // needs no watch, and thousands of nested folders cost no more than the bounds allow.
+    const std::size_t level = level_of(folder);
+    bounded_descent descent({log_folder_bounds.deepest - std::min(level, log_folder_bounds.deepest),
+                             log_folder_bounds.most_folders},
+                            folders_.size() - 1);
     change_parts parts = 0;
     std::error_code ec;
     fs::recursive_directory_iterator walk(folder, fs::directory_options::skip_permission_denied,
@@ -94,7 +103,10 @@ change_parts folder_watcher::watch_tree(const fs::path& folder) {
         }
         if (walk->is_directory(ec)) {
             if (is_watched_folder(watched_place::logs, name)) {
-                add_watch(walk->path(), watched_place::logs);
+                descent.keep_within(walk);
+                if (walk.recursion_pending()) {
+                    add_watch(walk->path(), watched_place::logs);
+                }
             } else {
                 walk.disable_recursion_pending();
             }
@@ -103,7 +115,35 @@ change_parts folder_watcher::watch_tree(const fs::path& folder) {
             parts |= touched;
         }
     }
+    if (descent.left_out()) {
+        std::fprintf(stderr, "quillora-server: %s\n",
+                     descent.left_out_text(folder, "not watched").c_str());
+    }
     return parts;
+}
+
+std::size_t folder_watcher::level_of(const fs::path& folder) const {
+    return static_cast<std::size_t>(std::distance(folder.begin(), folder.end()) -
+                                    std::distance(logs_root_.begin(), logs_root_.end()));
+}
+
+bool folder_watcher::watch_new_folder(const fs::path& folder) {
+    if (folder.parent_path() == root_) { // logs/ itself, made after the watch began
+        logs_root_ = followed_folder(root_, "logs").value_or(fs::path());
+        if (logs_root_.empty()) {
+            return false;
+        }
+        add_watch(logs_root_, watched_place::logs);
+        return true;
+    }
+    bounded_descent descent(log_folder_bounds, folders_.size() - 1);
+    if (!descent.enter(level_of(folder))) {
+        std::fprintf(stderr, "quillora-server: %s\n",
+                     descent.left_out_text(folder.parent_path(), "not watched").c_str());
+        return false;
+    }
+    add_watch(folder, watched_place::logs);
+    return true;
 }
 
 void folder_watcher::forget_tree(const fs::path& folder) {
@@ -179,6 +219,9 @@ void folder_watcher::on_event_in_folder(const inotify_event& event) {
 void folder_watcher::on_folder_event(const fs::path& folder, std::uint32_t mask) {
     if (mask & (IN_CREATE | IN_MOVED_TO)) {
         // A folder moved in brings its logs; one just made may already hold some.
+        if (!watch_new_folder(folder)) {
+            return;
+        }
         note(watch_tree(folder) | ((mask & IN_MOVED_TO) ? logs_part : 0));
     } else if (mask & IN_MOVED_FROM) {
         forget_tree(folder);

@@ -48,6 +48,11 @@ private:
     // Watches `folder` (in logs/) and every folder below it; answers the parts its files
     // touch that are not the server's own, for a folder that came with files in it.
     change_parts watch_tree(const std::filesystem::path& folder);
+    // Watches a folder that came into a watched one, when it lies within the bounds of the
+    // walks through logs/ (folder_bounds); says so on standard error when not.
+    bool watch_new_folder(const std::filesystem::path& folder);
+    // How many levels `folder` lies below the logs folder.
+    std::size_t level_of(const std::filesystem::path& folder) const;
     void forget_tree(const std::filesystem::path& folder);
     void note(change_parts parts);
 
@@ -55,6 +60,7 @@ private:
     boost::asio::steady_timer gathering_;
     std::function<void(change_parts)> report_;
     std::filesystem::path root_;
+    std::filesystem::path logs_root_; // with links resolved; empty when logs/ is not watched
     std::map<int, watched_folder> folders_;
     change_parts pending_ = 0;
     // Room for many events at once; inotify hands out whole events only.

@@ -105,5 +105,21 @@ TEST(Export, AnEmptyJournalIsAnEmptyZipAndABadChoiceIsRefused) {
     }
 }
 
+// logs/ or covers/ leading back to the data folder would bring the settings and every
+// snapshot into the zip.
+TEST(Export, FoldersLinkedBackToTheDataFolderBringNothing) {
+    server_process server;
+    const fs::path data = server.data_dir();
+    write_file(data / "books.csv", books_header);
+    write_file(data / ".env", "GEMINI_API_KEY=secret\n");
+    write_file(data / "backups/2026-12-16T10-31-00/books.csv", books_header);
+    fs::remove(data / "logs");
+    fs::create_directory_symlink(".", data / "logs");
+    fs::create_directory_symlink("..", data / "covers");
+    EXPECT_EQ(zip_entries(export_journal(server, "{}").body), (files{{"books.csv", books_header}}));
+    EXPECT_EQ(zip_entries(export_journal(server, R"({"includeSettings": true})").body),
+              (files{{"books.csv", books_header}, {".env", "GEMINI_API_KEY=secret\n"}}));
+}
+
 } // namespace
 } // namespace quillora::testing

@@ -3,6 +3,7 @@
 #include "data_files.hpp"
 #include "expected_answers.hpp"
 #include "server_process.hpp"
+#include "temporary_folder.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -229,6 +230,97 @@ TEST(Logs, SymbolicLinksToFoldersAreNotWalked) {
     fs::create_directory_symlink(data / "logs/books", data / "logs/again");
     fs::create_directory_symlink(data / "logs", data / "logs/books/loop");
     EXPECT_EQ(listed_logs(server), (std::map<std::string, std::string>{{"logs/books/a.md", "a"}}));
+}
+
+// A log saved under a name the server gives its own temporary files would be removed at the
+// next start; one named like a sync tool's conflict copy would never be listed.
+TEST(Logs, NamesKeptForTemporaryFilesAndConflictCopiesAreRefused) {
+    server_process server;
+    for (const std::string path :
+         {"logs/.note.quillora-tmp-abcdef", "logs/books/.dune.md.quillora-tmp-AbC123",
+          "logs/.books.quillora-tmp-abcdef/dune.md",
+          "logs/books/dune.sync-conflict-20251102-101500-ABCDEFG.md"}) {
+        const json one{{"path", path}, {"content", "notes"}};
+        const json import{
+            {"action", "import"},
+            {"logs", json::array({{{"path", "logs/books/fine.md"}, {"content", "x"}}, one})}};
+        for (const json& body : {one, import}) {
+            const http_reply reply = post(server.port(), "/api/logs", body.dump());
+            EXPECT_EQ(reply.status, 400) << path;
+            EXPECT_NE(reply.body.find("'" + path + "'"), std::string::npos) << reply.body;
+        }
+    }
+    EXPECT_EQ(snapshot(server.data_dir() / "logs"), (std::map<std::string, std::string>{}));
+}
+
+// logs/ leading to the data folder, a folder inside it or one above it would bring the
+// settings and the snapshots among the logs; a logs/ leading elsewhere is followed.
+TEST(Logs, LogsFolderLinkedIntoOrAboveTheDataFolderIsNotFollowed) {
+    const std::string settings = "GEMINI_API_KEY=secret\n";
+    const auto server_with_logs_at = [&settings](const std::string& leads_to) {
+        auto server = std::make_unique<server_process>();
+        const fs::path data = server->data_dir();
+        write_file(data / ".env", settings);
+        write_file(data / "notes/inside.md", "inside");
+        write_file(data.parent_path() / "above.md", "above");
+        write_file(data.parent_path() / "synced/kept.md", "kept");
+        fs::remove(data / "logs");
+        fs::create_directory_symlink(leads_to, data / "logs");
+        return server;
+    };
+    for (const std::string leads_to : {".", "..", "notes", "../.."}) {
+        const auto server = server_with_logs_at(leads_to);
+        const fs::path data = server->data_dir();
+        EXPECT_EQ(listed_logs(*server), (std::map<std::string, std::string>{})) << leads_to;
+        const std::string reaching_settings = leads_to == "." ? "logs/.env"
+                                              : leads_to == ".."
+                                                  ? "logs/" + data.filename().string() + "/.env"
+                                                  : "logs/../.env";
+        const std::string error = expect_failure(save(*server, reaching_settings, "stolen"));
+        EXPECT_NE(error.find("not followed"), std::string::npos) << leads_to << ": " << error;
+        EXPECT_EQ(read_file(data / ".env"), settings) << leads_to;
+        expect_failure(save(*server, "logs/x.md", "x"));
+        EXPECT_FALSE(fs::exists(data / leads_to / "x.md")) << leads_to;
+    }
+    const auto server = server_with_logs_at("../synced");
+    EXPECT_EQ(save(*server, "logs/new.md", "new").body, success);
+    EXPECT_EQ(listed_logs(*server), (std::map<std::string, std::string>{{"logs/kept.md", "kept"},
+                                                                        {"logs/new.md", "new"}}));
+}
+
+// Folders nested past any journal's need are left out of the listing and of the watch, each
+// said once on standard error; the logs above them stay.
+TEST(Logs, FoldersNestedTooDeepAreLeftOutAndSaidOnce) {
+    const temporary_folder scratch;
+    const fs::path data = scratch.path() / "data";
+    write_file(data / "books.csv", books_header);
+    write_file(data / "logs/books/dune.md", "kept");
+    fs::path deep = data / "logs/deep";
+    for (int level = 0; level < 40; ++level) {
+        deep /= "d";
+    }
+    write_file(deep / "lost.md", "lost");
+    server_options options;
+    options.data_dir = data;
+    server_process server(options);
+    EXPECT_EQ(listed_logs(server),
+              (std::map<std::string, std::string>{{"logs/books/dune.md", "kept"}}));
+    const std::string errors = server.errors();
+    const auto lines_with = [&errors](const std::string& words) {
+        std::size_t count = 0;
+        for (std::size_t at = errors.find(words); at != std::string::npos;
+             at = errors.find(words, at + 1)) {
+            ++count;
+        }
+        return count;
+    };
+    EXPECT_EQ(lines_with("not watched"), 1u) << errors;
+    EXPECT_EQ(lines_with("not listed"), 1u) << errors;
+    // A log the server itself puts out of the listing's reach is refused instead.
+    const std::string too_deep = (deep / "new.md").lexically_relative(data).generic_string();
+    const http_reply refused = save(server, too_deep, "x");
+    EXPECT_EQ(refused.status, 400);
+    EXPECT_NE(refused.body.find("deeper than"), std::string::npos) << refused.body;
 }
 
 } // namespace

@@ -179,5 +179,20 @@ TEST(Snapshots, ARestoreOfNoSnapshotIsRefusedAndChangesNothing) {
     EXPECT_EQ(snapshot(server.data_dir()), before);
 }
 
+// logs/ leading back to the data folder would put the settings and every earlier snapshot
+// into each new one.
+TEST(Snapshots, LogsLinkedBackToTheDataFolderAddNothing) {
+    server_process server(in_utc());
+    const fs::path data = server.data_dir();
+    write_file(data / "books.csv", books_v1);
+    write_file(data / ".env", "GEMINI_API_KEY=secret\n");
+    fs::remove(data / "logs");
+    fs::create_directory_symlink(".", data / "logs");
+    for (int taken = 0; taken < 3; ++taken) {
+        const std::string name = take_snapshot(server);
+        EXPECT_EQ(snapshot(data / "backups" / name), (files{{"books.csv", books_v1}})) << name;
+    }
+}
+
 } // namespace
 } // namespace quillora::testing
