@@ -3,7 +3,7 @@
 namespace quillora {
 
 bool bounded_descent::enter(std::size_t level) {
-    if (level > bounds_.deepest) {
+    if (first_level_ + level > bounds_.deepest) {
         ++too_deep_;
         return false;
     }
@@ -25,10 +25,16 @@ void bounded_descent::keep_within(std::filesystem::recursive_directory_iterator&
 
 std::string bounded_descent::left_out_text(const std::filesystem::path& folder,
                                            std::string_view what) const {
-    return "below " + folder.string() + ", " + std::to_string(too_deep_) + " folders deeper than " +
-           std::to_string(bounds_.deepest) + " levels and " + std::to_string(too_many_) +
-           " past the first " + std::to_string(bounds_.most_folders) + " folders are " +
-           std::string(what) + ", with all they hold";
+    std::string text = "below " + folder.string() + ", ";
+    if (too_deep_ > 0) {
+        text += std::to_string(too_deep_) + " folders deeper than " +
+                std::to_string(bounds_.deepest) + " levels";
+    }
+    if (too_many_ > 0) {
+        text += std::string(too_deep_ > 0 ? " and " : "") + std::to_string(too_many_) +
+                " folders past the first " + std::to_string(bounds_.most_folders);
+    }
+    return text + " are " + std::string(what) + ", with all they hold";
 }
 
 } // namespace quillora

@@ -29,8 +29,11 @@ inline constexpr folder_bounds data_folder_bounds{log_folder_bounds.deepest + 3,
 // turns away.
 class bounded_descent {
 public:
-    explicit bounded_descent(folder_bounds bounds, std::size_t entered = 0)
-        : bounds_(bounds), entered_(entered) {}
+    // For a walk that starts `first_level` levels below the folder the bounds count from,
+    // having entered `entered` folders there already.
+    explicit bounded_descent(folder_bounds bounds, std::size_t entered = 0,
+                             std::size_t first_level = 0)
+        : bounds_(bounds), entered_(entered), first_level_(first_level) {}
 
     // Whether to go into a folder `level` levels below the walked one (1: directly in it).
     bool enter(std::size_t level);
@@ -44,6 +47,7 @@ public:
 private:
     folder_bounds bounds_;
     std::size_t entered_;
+    std::size_t first_level_;
     std::size_t too_deep_ = 0;
     std::size_t too_many_ = 0;
 };

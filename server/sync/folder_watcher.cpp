@@ -88,10 +88,7 @@ void folder_watcher::add_watch(const fs::path& folder, watched_place place) {
 change_parts folder_watcher::watch_tree(const fs::path& folder) {
     // Bounded like the log listing, counted from the logs folder: what the listing leaves out
     // needs no watch, and thousands of nested folders cost no more than the bounds allow.
-    const std::size_t level = level_of(folder);
-    bounded_descent descent({log_folder_bounds.deepest - std::min(level, log_folder_bounds.deepest),
-                             log_folder_bounds.most_folders},
-                            folders_.size() - 1);
+    bounded_descent descent(log_folder_bounds, folders_.size() - 1, level_of(folder));
     change_parts parts = 0;
     std::error_code ec;
     fs::recursive_directory_iterator walk(folder, fs::directory_options::skip_permission_denied,
