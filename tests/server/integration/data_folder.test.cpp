@@ -146,6 +146,24 @@ TEST(DataFolder, AMoveLeavesWhatItDidNotCopy) {
     EXPECT_EQ(left, std::vector<fs::path>{old / "pipe"});
 }
 
+// The walks through logs/ stop at a depth; a move must not stop there and leave the rest.
+TEST(DataFolder, AMoveOfATreeDeeperThanTheWalksGoIsRefused) {
+    server_process server;
+    const fs::path old = server.data_dir();
+    write_journal(old);
+    fs::path deep = old / "logs/deep";
+    for (int level = 0; level < 40; ++level) {
+        deep /= "d";
+    }
+    write_file(deep / "lost.md", "lost");
+    const auto before = snapshot(old);
+    const fs::path target = server.home() / "new";
+    const std::string error = expect_failure(switch_to(server, target.string(), "move"));
+    EXPECT_NE(error.find("beyond what can be copied"), std::string::npos) << error;
+    EXPECT_EQ(snapshot(old), before);
+    EXPECT_FALSE(fs::exists(target));
+}
+
 TEST(DataFolder, OpenUsesTheJournalThereAndCopiesNothing) {
     server_process server;
     const fs::path old = server.data_dir();
