@@ -29,10 +29,12 @@ struct download_route {
     std::string_view file_name; // offered to save the bytes under
 };
 
-// The routes whose answer comes later: the AI relay's (see ai_relay) and the cover
-// downloads' (see cover_downloads).
+// The routes whose answer comes later: the AI relay's (see ai_relay), the cover
+// downloads' (see cover_downloads) and the conflict copies' contents.
 inline constexpr std::string_view relay_route = "/api/messages";
 inline constexpr std::string_view covers_route = "/api/covers";
+// The conflict copies' rows and texts, read for a merge (see conflict_readers).
+inline constexpr std::string_view conflict_contents_route = "/api/conflicts/contents";
 // The route of the change events' stream (see event_stream).
 inline constexpr std::string_view events_route = "/api/events";
 

@@ -48,7 +48,7 @@ outcome answer_get(const request_header& request, const server_state& state, pag
 }
 
 bool answers_later(std::string_view target) {
-    return target == relay_route || target == covers_route;
+    return target == relay_route || target == covers_route || target == conflict_contents_route;
 }
 
 bool is_post_route(std::string_view target) {
@@ -157,6 +157,19 @@ void request_router::on_body(const request_header& request, std::string_view bod
                               done(
                                   json_answer(cover_status(outcome), to_json_text(result), origin));
                           });
+            return;
+        }
+        if (request.target() == conflict_contents_route) {
+            sync_.conflict_copies().read(
+                state_.data_dir, [done, origin = state_.origin()](conflict_readers::result read) {
+                    if (read.read) {
+                        done(json_answer(http::status::ok, std::move(read.text), origin));
+                    } else {
+                        done(json_error(read.over_budget ? http::status::payload_too_large
+                                                         : http::status::internal_server_error,
+                                        read.text, origin));
+                    }
+                });
             return;
         }
         if (const auto download = find_download_route(request.target())) {

@@ -24,8 +24,8 @@ public:
     outcome on_header(const request_header& request);
 
     // Handles a POST to an API route once its body has arrived. `done` gets the outcome:
-    // at once, or later on the server's thread for a request relayed to an AI provider or a
-    // cover to download.
+    // at once, or later on the server's thread for a request relayed to an AI provider, a
+    // cover to download or the conflict copies' contents to read.
     void on_body(const request_header& request, std::string_view body,
                  std::function<void(outcome)> done);
 

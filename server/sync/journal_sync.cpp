@@ -9,7 +9,8 @@
 namespace quillora {
 
 journal_sync::journal_sync(boost::asio::any_io_executor executor)
-    : watcher_(std::move(executor), [this](change_parts parts) { feed_.publish(parts); }) {}
+    : watcher_(executor, [this](change_parts parts) { feed_.publish(parts); }),
+      conflict_readers_(executor) {}
 
 void journal_sync::follow(const std::filesystem::path& data_dir) {
     if (data_dir == followed_) {

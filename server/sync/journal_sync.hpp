@@ -3,6 +3,7 @@
 #pragma once
 
 #include "sync/change_feed.hpp"
+#include "sync/conflict_contents.hpp"
 #include "sync/folder_watcher.hpp"
 
 #include <boost/asio/any_io_executor.hpp>
@@ -15,6 +16,8 @@ public:
     explicit journal_sync(boost::asio::any_io_executor executor);
 
     change_feed& changes() { return feed_; }
+    // Reads the conflict copies' contents for a merge, away from the server's thread.
+    conflict_readers& conflict_copies() { return conflict_readers_; }
 
     // Makes `data_dir` the folder watched unless it is already: writes its `.stignore` when
     // missing, drops the records of the server's own writes elsewhere, and moves the watches.
@@ -25,6 +28,7 @@ public:
 private:
     change_feed feed_;
     folder_watcher watcher_;
+    conflict_readers conflict_readers_;
     std::filesystem::path followed_;
 };
 

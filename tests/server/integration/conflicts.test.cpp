@@ -33,7 +33,9 @@ bool is_utc_second(const json& time) {
                                                 std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)"));
 }
 
-TEST(Conflicts, ListsCopiesBesideTheFilesTheyAreVersionsOf) {
+// The list names the copies with their sizes and times and reads none of them: the page asks
+// for it at start and on every change, and a copy may be tens of megabytes.
+TEST(Conflicts, ListsCopiesBesideTheFilesTheyAreVersionsOfWithoutReadingThem) {
     server_process server;
     const fs::path data = server.data_dir();
     const std::string rows = books_header + "Dune,Frank Herbert,1965,5,,,1,\r\n";
@@ -50,29 +52,62 @@ TEST(Conflicts, ListsCopiesBesideTheFilesTheyAreVersionsOf) {
     const json& books = listed["tables"][0];
     EXPECT_EQ(books["table"], "books");
     EXPECT_EQ(books["file"], table_copy);
+    EXPECT_EQ(books["size"], rows.size());
     EXPECT_TRUE(is_utc_second(books["modified"])) << books;
     EXPECT_TRUE(is_utc_second(books["currentModified"])) << books;
-    EXPECT_EQ(books["rows"], get_json(server, "/api/books")); // the same objects, cell for cell
     const json& movies = listed["tables"][1];
     EXPECT_EQ(movies["table"], "movies");
     EXPECT_EQ(movies["currentModified"], nullptr);
-    EXPECT_FALSE(movies.contains("rows"));
-    EXPECT_TRUE(movies["error"].get<std::string>().find("UTF-8") != std::string::npos) << movies;
 
     ASSERT_EQ(listed["logs"].size(), 2u) << listed;
     const json& dune = listed["logs"][0];
     EXPECT_EQ(dune["path"], "logs/books/dune.md");
     EXPECT_EQ(dune["file"], log_copy);
-    EXPECT_EQ(dune["content"], "# Dune\nthe other computer\n");
-    EXPECT_EQ(dune["current"], "# Dune\n");
+    EXPECT_EQ(dune["size"], 28);
     EXPECT_TRUE(is_utc_second(dune["modified"]) && is_utc_second(dune["currentModified"]));
     const json& gone = listed["logs"][1];
     EXPECT_EQ(gone["path"], "logs/films/gone.md");
-    EXPECT_EQ(gone["current"], nullptr);
     EXPECT_EQ(gone["currentModified"], nullptr);
+    for (const json& copy : {books, movies, dune, gone}) {
+        for (const char* read : {"rows", "content", "current", "error"}) {
+            EXPECT_FALSE(copy.contains(read)) << read << " in " << copy;
+        }
+    }
+
+    // The merge reads them: rows as the table gives them, texts as the logs do, each beside
+    // what was listed, and an error in place of a copy that can't be read.
+    const http_reply reply = post(server.port(), "/api/conflicts/contents", "{}");
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    const json contents = json::parse(reply.body);
+    EXPECT_EQ(contents["tables"][0]["rows"], get_json(server, "/api/books"));
+    EXPECT_EQ(contents["tables"][0]["file"], table_copy);
+    EXPECT_FALSE(contents["tables"][1].contains("rows"));
+    EXPECT_NE(contents["tables"][1]["error"].get<std::string>().find("UTF-8"), std::string::npos)
+        << contents["tables"][1];
+    EXPECT_EQ(contents["logs"][0]["content"], "# Dune\nthe other computer\n");
+    EXPECT_EQ(contents["logs"][0]["current"], "# Dune\n");
+    EXPECT_EQ(contents["logs"][1]["current"], nullptr);
+    EXPECT_EQ(contents["logs"][1]["size"], 6);
 
     // The logs list the journal's logs alone.
     EXPECT_EQ(get(server.port(), "/api/logs").body, R"({"logs/books/dune.md": "# Dune\n"})");
+}
+
+// Copies larger together than a merge may read are refused before any is read.
+TEST(Conflicts, ContentsBeyondTheBudgetAreRefusedWithTheTotal) {
+    server_process server;
+    const fs::path data = server.data_dir();
+    const std::string rows(40 * 1024 * 1024, 'x');
+    write_file(data / table_copy, rows);
+    write_file(data / ("books.sync-conflict-20261217-101501-ABCDEFG.csv"), rows);
+
+    const http_reply reply = post(server.port(), "/api/conflicts/contents", "{}");
+    EXPECT_EQ(reply.status, 413) << reply.body.substr(0, 200);
+    EXPECT_EQ(json::parse(reply.body)["error"],
+              "The conflict copies hold 80 MiB together, more than the 64 MiB that can be "
+              "compared at once. Move some of them out of the data folder and merge the others "
+              "first.");
+    EXPECT_EQ(get(server.port(), "/api/books").status, 200);
 }
 
 TEST(Conflicts, NoneListedForAJournalWithout) {
