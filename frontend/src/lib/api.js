@@ -78,9 +78,15 @@ export function openJournalEvents() {
   return new EventSource('/api/events');
 }
 
-// The conflict copies beside the tables and logs: { tables, logs }.
+// The conflict copies beside the tables and logs, named with their sizes and times: { tables, logs }.
 export function listConflicts() {
   return fetch('/api/conflicts');
+}
+
+// The same copies with their rows and texts, read for a merge; refused when they are too
+// large together.
+export function readConflictContents() {
+  return postJson('/api/conflicts/contents', {});
 }
 
 // Moves the named conflict copies (paths in the data folder) into its "sync-conflicts" folder.

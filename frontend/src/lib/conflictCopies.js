@@ -1,5 +1,6 @@
-// The conflict copies the data server lists (GET /api/conflicts): files another computer's
-// sync program wrote beside a table or a log that both computers changed.
+// The conflict copies the data server lists (GET /api/conflicts, names, sizes and times) and
+// reads for a merge (POST /api/conflicts/contents, with rows and texts): files another
+// computer's sync program wrote beside a table or a log that both computers changed.
 import { withNumericRatings } from './ratings.js';
 
 export const NO_CONFLICTS = { tables: [], logs: [] };

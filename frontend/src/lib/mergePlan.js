@@ -5,7 +5,8 @@ import { mergeTableCopies } from './rowMerge.js';
 
 export const MERGED_TABLES = ['books', 'movies'];
 
-// `journal`: { books, movies, logs } as stored; `conflicts`: readConflicts' answer; `choices`:
+// `journal`: { books, movies, logs } as stored; `conflicts`: the copies' contents as readConflicts
+// gives them (POST /api/conflicts/contents); `choices`:
 // { rows: file -> (id -> 'stored' or 'copy'), logs: file -> choice }. Gives `tables` (each
 // table with copies: its part, each copy's plan, the rows to store), `logs` (the logs to
 // write), `logCopies` (each readable log copy with this computer's text as `current`) and

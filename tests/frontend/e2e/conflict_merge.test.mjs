@@ -1,7 +1,8 @@
 // Conflict copies that Syncthing leaves in the data folder, merged on the open page: the banner
 // appears on every page, the dialog is driven by keyboard alone, a refused step sets no copy
 // aside, and the merge stores every entry of both sides, the chosen versions and the chosen log,
-// then sets the copies aside in "sync-conflicts". A copy the server can't read stays out of it.
+// then sets the copies aside in "sync-conflicts". A copy the server can't read stays out of it, and
+// copies too large to compare together are refused with the reason.
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
@@ -119,5 +120,22 @@ test('copies bring the banner; the dialog merges them by keyboard; a refused ste
     await page.click('.nav-item:has-text("Books")');
     await page.locator('.card-title:text-is("Ficciones")').waitFor();
     await keepScreenshot(page, 'conflict-merge-done');
+  });
+});
+
+test('copies too large to compare at once are named in the dialog and nothing can be merged', async () => {
+  await withJournal(JOURNAL, async ({ server, page }) => {
+    writeAsSynced(server.dataDir, BOOKS_COPY, Buffer.alloc(65 * 1024 * 1024, 'x'));
+    await page.getByRole('button', { name: 'Review and merge' }).click();
+    const dialog = mergeDialog(page);
+    await dialog
+      .getByRole('alert')
+      .filter({
+        hasText:
+          'The copies could not be read: The conflict copies hold 65 MiB together, more than the 64 MiB that can be compared at once.',
+      })
+      .waitFor();
+    assert.ok(await dialog.getByRole('button', { name: 'Merge', exact: true }).isDisabled());
+    assert.ok(existsSync(join(server.dataDir, BOOKS_COPY)), 'the copy stays');
   });
 });

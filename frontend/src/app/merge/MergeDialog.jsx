@@ -39,10 +39,11 @@ function MergeButtons({ onCancel, onMerge, busy, ready }) {
 
 // Every conflict copy waiting: each table copy's entries changed on both sides to choose from,
 // each log's two versions, and the copies the data server could not read. "Merge" stores what
-// was chosen; Cancel, Escape, the overlay and "×" leave everything as it is.
+// was chosen; Cancel, Escape, the overlay and "×" leave everything as it is. The copies are read
+// once it opens: the first choice takes the cursor when they are there.
 export function MergeDialog({ onClose }) {
   const app = useApp();
-  const { plan, choices, pickRow, chooseLog, merge, busy, failure } = useMerge(app, onClose);
+  const { contents, plan, choices, pickRow, chooseLog, merge, busy, failure } = useMerge(app, onClose);
   const descriptionId = useId();
   return (
     <Modal
@@ -51,6 +52,7 @@ export function MergeDialog({ onClose }) {
       onClose={onClose}
       title="Merge the changes from another computer"
       describedBy={descriptionId}
+      view={contents.reading ? 'reading' : 'read'}
       footer={<MergeButtons onCancel={onClose} onMerge={merge} busy={busy} ready={plan.files.length > 0} />}
     >
       <div className="merge-review">
@@ -58,6 +60,12 @@ export function MergeDialog({ onClose }) {
           This computer and another changed the same files before they were synchronised. Everything only one of
           them has is kept; choose what to keep where both changed something.
         </p>
+        {contents.reading && <p className="merge-note">Reading the copies...</p>}
+        {contents.failure && (
+          <p className="merge-failure" role="alert">
+            The copies could not be read: {contents.failure}
+          </p>
+        )}
         {plan.tables.flatMap((table) =>
           table.plans.map(({ file, plan: rows }, index) => (
             <TableCopyReview
@@ -78,7 +86,7 @@ export function MergeDialog({ onClose }) {
             onChoose={(choice) => chooseLog(copy.file, choice)}
           />
         ))}
-        <UnreadableCopies copies={unreadableCopies(app.conflicts)} />
+        <UnreadableCopies copies={unreadableCopies(contents.copies)} />
         {failure && (
           <p className="merge-failure" role="alert">
             {failure}
