@@ -81,7 +81,7 @@ void file_batch::commit() {
         sync_file_system(folder);
     }
     for (pending& each : staged_) {
-        each.file.put_in_place(each.replace);
+        each.file.put_in_place(each.replace, target_ == batch_target::watched);
         placed_.push_back(each.file.target());
     }
     for (const fs::path& folder : folders) {

@@ -14,8 +14,14 @@
 
 namespace quillora {
 
+// Where a batch writes: into the watched data folder, each file then recorded as the
+// server's own (own_writes), or where no watcher looks (a snapshot), which needs no record.
+enum class batch_target { watched, unwatched };
+
 class file_batch {
 public:
+    explicit file_batch(batch_target target = batch_target::watched) : target_(target) {}
+
     // Stages `bytes` to replace `target` (or create it). Its folder must exist; a link is
     // replaced where it leads and an existing file keeps its permissions, as
     // replace_file_atomically does.
@@ -41,6 +47,7 @@ private:
         staged_file file;
         bool replace;
     };
+    batch_target target_;
     std::vector<pending> staged_;
     std::vector<std::filesystem::path> placed_;
     std::vector<char> copy_buffer_;

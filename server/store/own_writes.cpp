@@ -1,9 +1,9 @@
 #include "store/own_writes.hpp"
 
+#include <list>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <tuple>
@@ -43,17 +43,72 @@ std::optional<place> place_of(const fs::path& path) {
     return place{*identity, path.filename().string()};
 }
 
+// The latest records by place, the oldest dropped beyond `capacity`: a record is wanted only
+// until the watcher has heard of its file, soon after the write, and files the watcher never
+// hears of (or that others remove) would otherwise be kept for the server's whole life.
+template <class Value> class recent_records {
+public:
+    explicit recent_records(std::size_t capacity) : capacity_(capacity) {}
+
+    void put(const place& where, Value value) {
+        if (const auto found = records_.find(where); found != records_.end()) {
+            found->second.value = value;
+            order_.splice(order_.end(), order_, found->second.age);
+            return;
+        }
+        order_.push_back(where);
+        records_.emplace(where, record{value, std::prev(order_.end())});
+        if (records_.size() > capacity_) {
+            records_.erase(order_.front());
+            order_.pop_front();
+        }
+    }
+
+    const Value* find(const place& where) const {
+        const auto found = records_.find(where);
+        return found == records_.end() ? nullptr : &found->second.value;
+    }
+
+    bool erase(const place& where) {
+        const auto found = records_.find(where);
+        if (found == records_.end()) {
+            return false;
+        }
+        order_.erase(found->second.age);
+        records_.erase(found);
+        return true;
+    }
+
+    void clear() {
+        records_.clear();
+        order_.clear();
+    }
+
+    std::size_t size() const { return records_.size(); }
+
+private:
+    struct record {
+        Value value;
+        std::list<place>::iterator age;
+    };
+    std::size_t capacity_;
+    std::map<place, record> records_;
+    std::list<place> order_; // oldest first
+};
+
+struct no_value {};
+
 // Written on the server's thread and the worker threads alike.
 std::mutex guard;
-std::map<place, file_identity> placements;
-std::set<place> removals;
+recent_records<file_identity> placements(record_capacity);
+recent_records<no_value> removals(record_capacity);
 
 } // namespace
 
 void record_placed(const fs::path& placed, file_identity identity) {
     if (const auto where = place_of(placed)) {
         const std::lock_guard lock(guard);
-        placements[*where] = identity;
+        placements.put(*where, identity);
     }
 }
 
@@ -61,7 +116,7 @@ void record_removal(const fs::path& file) {
     if (const auto where = place_of(file)) {
         const std::lock_guard lock(guard);
         placements.erase(*where);
-        removals.insert(*where);
+        removals.put(*where, no_value{});
     }
 }
 
@@ -79,14 +134,14 @@ bool is_own_placement(const fs::path& path) {
     }
     const auto now = identity_of(path, false);
     const std::lock_guard lock(guard);
-    const auto recorded = placements.find(*where);
-    if (recorded == placements.end()) {
+    const file_identity* recorded = placements.find(*where);
+    if (recorded == nullptr) {
         return false;
     }
-    if (now && *now == recorded->second) {
+    if (now && *now == *recorded) {
         return true;
     }
-    placements.erase(recorded);
+    placements.erase(*where);
     return false;
 }
 
@@ -96,7 +151,12 @@ bool take_own_removal(const fs::path& path) {
         return false;
     }
     const std::lock_guard lock(guard);
-    return removals.erase(*where) > 0;
+    return removals.erase(*where);
+}
+
+std::size_t records_held() {
+    const std::lock_guard lock(guard);
+    return placements.size() + removals.size();
 }
 
 void forget_all() {

@@ -4,6 +4,7 @@
 // soon it comes, so no time window is needed.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <sys/types.h>
 
@@ -14,6 +15,11 @@ struct file_identity {
     ino_t inode;
     bool operator==(const file_identity&) const = default;
 };
+
+// The most placements (and, apart, removals) remembered; the oldest go first. Far more than
+// one request writes into the watched places, so only records the watcher has long had time
+// for are dropped, and a dropped one makes at worst a change event for the server's own write.
+inline constexpr std::size_t record_capacity = 32768;
 
 // The file now at `placed` is the one with `identity`, put there by this server.
 void record_placed(const std::filesystem::path& placed, file_identity identity);
@@ -29,6 +35,9 @@ bool is_own_placement(const std::filesystem::path& path);
 
 // Whether `path` went away through this server; the record is used up by the answer.
 bool take_own_removal(const std::filesystem::path& path);
+
+// How many placements and removals are remembered.
+std::size_t records_held();
 
 // Drops every record, e.g. when another folder becomes the data folder.
 void forget_all();

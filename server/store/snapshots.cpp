@@ -130,7 +130,7 @@ std::string take_snapshot(const fs::path& data_dir) {
     create_folder(backups);
     const std::string name = time_name(std::time(nullptr));
     unfinished_snapshot snapshot(backups, name);
-    file_batch batch;
+    file_batch batch(batch_target::unwatched);
     for (const table_kind* kind : entry_tables) {
         if (const auto table = existing_file(data_dir / kind->file_name)) {
             batch.add_copy(snapshot.folder() / kind->file_name, *table);

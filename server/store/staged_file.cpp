@@ -113,14 +113,16 @@ void staged_file::close() {
     }
 }
 
-void staged_file::put_in_place(bool replace) {
+void staged_file::put_in_place(bool replace, bool record_as_own) {
     const int renamed = replace ? ::rename(temporary_.c_str(), target_.c_str())
                                 : rename_unless_taken(temporary_.c_str(), target_.c_str());
     if (renamed != 0) {
         fail(replace ? "cannot replace" : "cannot create", target_, errno);
     }
     in_place_ = true;
-    own_writes::record_placed(target_, identity_);
+    if (record_as_own) {
+        own_writes::record_placed(target_, identity_);
+    }
 }
 
 // A file system without a rename that never replaces (some network ones) gets a check before

@@ -37,8 +37,8 @@ public:
     void close();
     // Renames the temporary file to the target: over an existing file when `replace`, else
     // only where nothing bears the target's name yet, and records it as the server's own
-    // (own_writes). The folder is not flushed.
-    void put_in_place(bool replace);
+    // (own_writes) unless `record_as_own` is false. The folder is not flushed.
+    void put_in_place(bool replace, bool record_as_own = true);
 
 private:
     std::filesystem::path target_;
