@@ -6,6 +6,7 @@
 #include "text/json_text.hpp"
 
 #include <malloc.h>
+#include <optional>
 #include <system_error>
 
 namespace quillora {
@@ -34,31 +35,24 @@ std::uintmax_t bytes_to_read(const conflict_copies_found& found) {
     return total;
 }
 
-// The item's JSON text with `member` and its already made JSON text added at the end, so that
-// a large table's rows are never held as a JSON tree.
-void append_with_member(std::string& out, const json& item, std::string_view member,
-                        const std::string& member_json) {
-    std::string text = to_json_text(item);
-    text.pop_back(); // the closing brace
-    out += text;
-    out += ", \"";
-    out += member;
-    out += "\": ";
-    out += member_json;
-    out += '}';
-}
-
+// A table copy's rows are written straight after its other members, so that they are never
+// held as a JSON tree nor copied once made.
 void append_table_copy(std::string& out, const table_conflict_copy& copy) {
     json item = describe_table_copy(copy);
-    std::string rows;
+    std::optional<csv_table> table;
     try {
-        append_rows_json(rows, load_csv(copy.copy));
+        table = load_csv(copy.copy);
     } catch (const std::exception& error) {
         item["error"] = error.what();
         out += to_json_text(item);
         return;
     }
-    append_with_member(out, item, "rows", rows);
+    std::string members = to_json_text(item);
+    members.pop_back(); // the closing brace
+    out += members;
+    out += ", \"rows\": ";
+    append_rows_json(out, *table);
+    out += '}';
 }
 
 json log_copy_item(const log_conflict_copy& copy, const fs::path& data_dir,
