@@ -12,6 +12,7 @@
 #include "relay/cover_download.hpp"
 #include "store/followed_folder.hpp"
 #include "store/temporary_files.hpp"
+#include "store/whole_work_record.hpp"
 #include "sync/journal_sync.hpp"
 
 #include <boost/asio/io_context.hpp>
@@ -56,6 +57,18 @@ server_state prepare_state(const command_line& options) {
     state.use_data_dir(start.dir);
     state.folder_state = start.state;
     return state;
+}
+
+// A restore or bulk import that a kill cut short is finished (or found never begun) before
+// the temporary files it staged are removed; the page hears which.
+void finish_interrupted_whole_work(server_state& state) {
+    if (state.folder_state != data_folder_state::open) {
+        return;
+    }
+    state.start_notices = finish_interrupted_work(state.data_dir);
+    for (const std::string& notice : state.start_notices) {
+        std::cout << notice << std::endl;
+    }
 }
 
 // A server killed while writing leaves its temporary file beside the file it replaced, or
@@ -118,6 +131,7 @@ int run_server(int argc, const char* const argv[]) {
         // serving this very folder) touches no file and never says it is running.
         listener server(io, boost::asio::ip::address_v4::loopback(), state.port, router);
         std::optional<listener> server_v6 = listen_on_ipv6_loopback(io, state.port, router);
+        finish_interrupted_whole_work(state);
         remove_leftover_temporary_files(state);
         if (state.folder_state == data_folder_state::open) {
             sync.follow(state.data_dir);

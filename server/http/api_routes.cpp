@@ -115,6 +115,10 @@ json post_discard_cover(server_state& state, const json& body) {
         {"discarded", discard_unused_cover(state.data_dir, name) == cover_discard::discarded}};
 }
 
+std::string get_notices(const server_state& state) {
+    return to_json_text(json{{"notices", state.start_notices}});
+}
+
 template <class Handler, std::size_t N>
 Handler find_route(const std::array<std::pair<std::string_view, Handler>, N>& routes,
                    std::string_view target) {
@@ -129,7 +133,7 @@ Handler find_route(const std::array<std::pair<std::string_view, Handler>, N>& ro
 } // namespace
 
 get_handler find_get_route(std::string_view target) {
-    static constexpr std::array<std::pair<std::string_view, get_handler>, 8> routes{{
+    static constexpr std::array<std::pair<std::string_view, get_handler>, 9> routes{{
         {"/api/ready", &get_ready},
         {"/api/books", &get_table<books_table>},
         {"/api/movies", &get_table<movies_table>},
@@ -138,6 +142,7 @@ get_handler find_get_route(std::string_view target) {
         {"/api/snapshots", &get_snapshot_list},
         {"/api/conflicts", &get_conflicts},
         {"/api/data-folder", &get_folder_presence},
+        {"/api/notices", &get_notices},
     }};
     return find_route(routes, target);
 }

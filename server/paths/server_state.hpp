@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace quillora {
 
@@ -21,6 +22,9 @@ struct server_state {
     // the readiness route; empty when the server was started without one.
     std::string launch_secret;
     data_folder_state folder_state = data_folder_state::open;
+    // What this start finished or undid of work a killed server left unfinished, for the page
+    // to tell the user.
+    std::vector<std::string> start_notices;
 
     // The origin the window loads the page from; named in every answer.
     std::string origin() const { return "http://localhost:" + std::to_string(port); }

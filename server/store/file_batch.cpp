@@ -49,6 +49,10 @@ std::vector<fs::path> one_folder_per_file_system(const std::set<fs::path>& folde
 
 } // namespace
 
+void file_batch::land_whole(const fs::path& record_folder, std::string description) {
+    record_ = std::make_unique<whole_work_record>(record_folder, std::move(description));
+}
+
 void file_batch::add(const fs::path& target, std::string_view bytes) {
     staged_file file(target);
     file.write(bytes);
@@ -80,12 +84,23 @@ void file_batch::commit() {
     for (const fs::path& folder : one_folder_per_file_system(folders)) {
         sync_file_system(folder);
     }
+    if (record_) {
+        std::vector<std::pair<fs::path, fs::path>> renames;
+        renames.reserve(staged_.size());
+        for (const pending& each : staged_) {
+            renames.emplace_back(each.file.temporary(), each.file.target());
+        }
+        record_->commit_to(renames);
+    }
     for (pending& each : staged_) {
         each.file.put_in_place(each.replace, target_ == batch_target::watched);
         placed_.push_back(each.file.target());
     }
     for (const fs::path& folder : folders) {
         sync_folder(folder);
+    }
+    if (record_) {
+        record_->finished();
     }
 }
 

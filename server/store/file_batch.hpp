@@ -7,8 +7,11 @@
 #pragma once
 
 #include "store/staged_file.hpp"
+#include "store/whole_work_record.hpp"
 
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +24,11 @@ enum class batch_target { watched, unwatched };
 class file_batch {
 public:
     explicit file_batch(batch_target target = batch_target::watched) : target_(target) {}
+
+    // Makes the batch one piece of work that lands whole: a record of it in `record_folder`
+    // lets the next start finish the renames a kill cut short, or tell that nothing was put
+    // in place. `description` names the work in that start's notice. Call before any add.
+    void land_whole(const std::filesystem::path& record_folder, std::string description);
 
     // Stages `bytes` to replace `target` (or create it). Its folder must exist; a link is
     // replaced where it leads and an existing file keeps its permissions, as
@@ -48,6 +56,7 @@ private:
         bool replace;
     };
     batch_target target_;
+    std::unique_ptr<whole_work_record> record_;
     std::vector<pending> staged_;
     std::vector<std::filesystem::path> placed_;
     std::vector<char> copy_buffer_;

@@ -26,8 +26,8 @@ std::string size_text(std::size_t bytes) {
 
 } // namespace
 
-std::string read_whole_file(const fs::path& file, std::size_t size_limit) {
-    readable_file opened(file);
+std::string read_whole_file(const fs::path& file, std::size_t size_limit, bool follow_links) {
+    readable_file opened(file, follow_links);
     const std::uintmax_t stated_size = opened.require_regular().size;
     const auto too_large = [&] {
         return std::runtime_error("cannot read " + file.string() + ": larger than " +

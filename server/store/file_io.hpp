@@ -11,8 +11,10 @@ namespace quillora {
 
 // Reads the whole file, which must be a regular file of at most `size_limit` bytes: a
 // FIFO, a device or an endless file fails at once rather than holding or filling the
-// server. Throws std::runtime_error naming the path when it can't be read.
-std::string read_whole_file(const std::filesystem::path& file, std::size_t size_limit);
+// server. With `follow_links` false, a file that is a link is refused. Throws
+// std::runtime_error naming the path when it can't be read.
+std::string read_whole_file(const std::filesystem::path& file, std::size_t size_limit,
+                            bool follow_links = true);
 
 // Whether `path` lies strictly inside `folder`, both with links resolved.
 bool lies_inside(const std::filesystem::path& path, const std::filesystem::path& folder);

@@ -183,6 +183,7 @@ std::size_t save_logs(const fs::path& data_dir, const json& body) {
         }
     }
     file_batch batch;
+    batch.land_whole(data_dir, "The import of " + std::to_string(checked.size()) + " logs");
     fs::path last_folder;
     for (const auto& [target, content] : checked) {
         if (target.parent_path() != last_folder) {

@@ -193,12 +193,39 @@ std::vector<snapshot_summary> list_snapshots(const fs::path& data_dir,
     return snapshots;
 }
 
-void restore_snapshot(const fs::path& data_dir, const fs::path& snapshot) {
-    file_batch batch;
+std::optional<std::string> foreign_part_of(const fs::path& snapshot) {
+    const std::string name = snapshot.filename().string();
     for (const table_kind* kind : entry_tables) {
-        const auto table = existing_file(snapshot / kind->file_name);
-        batch.add(data_dir / kind->file_name,
-                  table ? read_whole_file(*table, table_size_limit) : empty_table_text(*kind));
+        std::error_code ec;
+        const fs::file_status table = fs::symlink_status(snapshot / kind->file_name, ec);
+        if (fs::exists(table) && !fs::is_regular_file(table)) {
+            return "snapshot " + name + " is not restored: its " + std::string(kind->file_name) +
+                   " is not a file of its own (a link or other entry)";
+        }
+    }
+    std::error_code ec;
+    const fs::file_status logs = fs::symlink_status(snapshot / "logs", ec);
+    if (fs::exists(logs) && !fs::is_directory(logs)) {
+        return "snapshot " + name +
+               " is not restored: its logs is not a folder of its own (a link or other entry)";
+    }
+    return std::nullopt;
+}
+
+void restore_snapshot(const fs::path& data_dir, const fs::path& snapshot,
+                      const std::string& before) {
+    if (const auto reason = foreign_part_of(snapshot)) {
+        throw std::runtime_error(*reason);
+    }
+    file_batch batch;
+    batch.land_whole(data_dir, "The restore of snapshot " + snapshot.filename().string() +
+                                   " (the journal before it is in snapshot " + before + ")");
+    for (const table_kind* kind : entry_tables) {
+        const fs::path table = snapshot / kind->file_name;
+        std::error_code ec;
+        batch.add(data_dir / kind->file_name, fs::exists(fs::symlink_status(table, ec))
+                                                  ? read_whole_file(table, table_size_limit, false)
+                                                  : empty_table_text(*kind));
     }
     const fs::path kept_logs = snapshot / "logs";
     log_folder logs(data_dir);
@@ -210,7 +237,7 @@ void restore_snapshot(const fs::path& data_dir, const fs::path& snapshot) {
         const fs::path target =
             logs.file_for("logs/" + entry.path().lexically_relative(kept_logs).generic_string());
         create_folders_for(target);
-        batch.add(target, read_whole_file(entry.path(), log_size_limit));
+        batch.add(target, read_whole_file(entry.path(), log_size_limit, false));
     });
     batch.commit();
 }

@@ -7,6 +7,7 @@
 #include "store/journal_inventory.hpp"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,9 +37,17 @@ struct snapshot_summary {
 std::vector<snapshot_summary> list_snapshots(const std::filesystem::path& data_dir,
                                              std::vector<std::string>& left_out);
 
+// Why the snapshot in `snapshot` can't be restored, or nothing when it can: a snapshot
+// travels with sync, and its tables or logs folder may be links to anywhere. Only what is
+// the snapshot's own is read, so each must be a regular file (a folder for logs) there.
+std::optional<std::string> foreign_part_of(const std::filesystem::path& snapshot);
+
 // Puts the tables of the snapshot in `snapshot` back (a table it lacks becomes empty) and
 // writes back every log it holds; logs it does not hold are left alone, as no stored log is
-// ever deleted. Throws std::runtime_error naming the file that failed.
-void restore_snapshot(const std::filesystem::path& data_dir, const std::filesystem::path& snapshot);
+// ever deleted. Links inside the snapshot are not followed. The restore lands whole: a kill
+// midway is finished at the next start, whose notice names `before`, the snapshot of the
+// journal as it was. Throws std::runtime_error naming the file that failed.
+void restore_snapshot(const std::filesystem::path& data_dir, const std::filesystem::path& snapshot,
+                      const std::string& before);
 
 } // namespace quillora

@@ -30,6 +30,8 @@ public:
 
     // The file it becomes, links resolved.
     const std::filesystem::path& target() const { return target_; }
+    // The name the bytes are written under until put in place.
+    const std::string& temporary() const { return temporary_; }
 
     void write(std::string_view bytes);
     // Flushes the bytes to disk (fsync).

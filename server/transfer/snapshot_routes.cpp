@@ -36,8 +36,11 @@ json post_restore(server_state& state, const json& body) {
         throw request_refused(refusal_kind::not_found, "there is no snapshot " + name + " in " +
                                                            backups_folder(state.data_dir).string());
     }
+    if (const auto reason = foreign_part_of(snapshot)) {
+        throw request_refused(refusal_kind::conflict, *reason);
+    }
     const std::string before = take_snapshot(state.data_dir);
-    restore_snapshot(state.data_dir, snapshot);
+    restore_snapshot(state.data_dir, snapshot, before);
     return json{{"success", true}, {"snapshot", before}};
 }
 
