@@ -194,5 +194,41 @@ TEST(Snapshots, LogsLinkedBackToTheDataFolderAddNothing) {
     }
 }
 
+// Snapshots travel with sync, so a snapshot's table or logs folder may be a link to anywhere:
+// what lies behind it never enters the journal.
+TEST(Snapshots, ARestoreOfASnapshotWithLinkedPartsIsRefusedAndReadsNothingBehindThem) {
+    server_process server;
+    const fs::path data = server.data_dir();
+    const fs::path outside = data.parent_path() / "outside";
+    write_file(outside / "books.csv", books_v2);
+    write_file(outside / "logs/books/stranger.md", "from outside");
+    write_file(data / "books.csv", books_v1);
+    const struct {
+        std::string part;
+        fs::path leads_to;
+        std::string error;
+    } cases[] = {
+        {"books.csv", outside / "books.csv",
+         "its books.csv is not a file of its own (a link or other entry)"},
+        {"movies.csv", data / "books.csv",
+         "its movies.csv is not a file of its own (a link or other entry)"},
+        {"logs", outside / "logs", "its logs is not a folder of its own (a link or other entry)"},
+    };
+    for (const auto& test : cases) {
+        const std::string name = "2020-01-01T00-00-0" + std::to_string(&test - cases);
+        const fs::path kept = data / "backups" / name;
+        write_file(kept / "books.csv", books_v1);
+        fs::remove(kept / test.part);
+        fs::create_symlink(test.leads_to, kept / test.part);
+        const auto before = snapshot(data);
+        const http_reply reply = restore(server, name);
+        EXPECT_EQ(reply.status, 409) << test.part;
+        EXPECT_EQ(json::parse(reply.body),
+                  json({{"error", "snapshot " + name + " is not restored: " + test.error}}))
+            << reply.body;
+        EXPECT_EQ(snapshot(data), before) << test.part;
+    }
+}
+
 } // namespace
 } // namespace quillora::testing
