@@ -66,8 +66,8 @@ void finish_interrupted_whole_work(server_state& state) {
         return;
     }
     state.start_notices = finish_interrupted_work(state.data_dir);
-    for (const std::string& notice : state.start_notices) {
-        std::cout << notice << std::endl;
+    for (const work_notice& notice : state.start_notices) {
+        std::cout << notice.text << std::endl;
     }
 }
 

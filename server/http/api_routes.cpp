@@ -115,8 +115,16 @@ json post_discard_cover(server_state& state, const json& body) {
         {"discarded", discard_unused_cover(state.data_dir, name) == cover_discard::discarded}};
 }
 
+// What the start finished or undid of work a killed server left, for the page to tell.
 std::string get_notices(const server_state& state) {
-    return to_json_text(json{{"notices", state.start_notices}});
+    json notices = json::array();
+    for (const work_notice& notice : state.start_notices) {
+        const char* outcome = notice.what == work_notice::outcome::completed ? "completed"
+                              : notice.what == work_notice::outcome::undone  ? "undone"
+                                                                             : "failed";
+        notices.push_back({{"outcome", outcome}, {"text", notice.text}});
+    }
+    return to_json_text(json{{"notices", notices}});
 }
 
 template <class Handler, std::size_t N>

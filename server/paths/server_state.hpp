@@ -1,6 +1,8 @@
 // What the data server holds between requests: where the data lives and who it is.
 #pragma once
 
+#include "store/whole_work_record.hpp"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,7 +26,7 @@ struct server_state {
     data_folder_state folder_state = data_folder_state::open;
     // What this start finished or undid of work a killed server left unfinished, for the page
     // to tell the user.
-    std::vector<std::string> start_notices;
+    std::vector<work_notice> start_notices;
 
     // The origin the window loads the page from; named in every answer.
     std::string origin() const { return "http://localhost:" + std::to_string(port); }

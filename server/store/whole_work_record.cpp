@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -84,20 +85,22 @@ std::set<fs::path> finish_renames(const json& files) {
 }
 
 // Finishes or rolls back the work of one record; returns the notice for the user.
-std::string settle(const fs::path& record) {
+std::optional<work_notice> settle(const fs::path& record) {
     const json content = json::parse(read_whole_file(record, record_size_limit), nullptr, false);
     if (!content.is_object() || !content.contains("work")) {
         // Killed while the record itself was written: nothing of the work was staged.
-        return "";
+        return std::nullopt;
     }
     const std::string work = content.at("work").get<std::string>();
     if (!content.contains("files")) {
-        return work + " was interrupted and undone: the journal is as it was before.";
+        return work_notice{work_notice::outcome::undone,
+                           work + " was interrupted and undone: the journal is as it was before."};
     }
     for (const fs::path& folder : finish_renames(content.at("files"))) {
         sync_folder(folder);
     }
-    return work + " was completed after an interruption.";
+    return work_notice{work_notice::outcome::completed,
+                       work + " was completed after an interruption."};
 }
 
 } // namespace
@@ -131,8 +134,8 @@ void whole_work_record::finished() {
     file_.clear();
 }
 
-std::vector<std::string> finish_interrupted_work(const fs::path& folder) {
-    std::vector<std::string> notices;
+std::vector<work_notice> finish_interrupted_work(const fs::path& folder) {
+    std::vector<work_notice> notices;
     std::error_code ec;
     for (fs::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec)) {
         const std::string name = entry->path().filename().string();
@@ -142,14 +145,15 @@ std::vector<std::string> finish_interrupted_work(const fs::path& folder) {
             continue;
         }
         try {
-            if (std::string notice = settle(entry->path()); !notice.empty()) {
-                notices.push_back(std::move(notice));
+            if (auto notice = settle(entry->path())) {
+                notices.push_back(std::move(*notice));
             }
             fs::remove(entry->path(), ignored);
         } catch (const std::exception& error) {
             // Kept for the next start; the user hears why the journal may be mixed.
-            notices.push_back("An interrupted piece of work could not be finished (" +
-                              entry->path().string() + "): " + error.what());
+            notices.push_back({work_notice::outcome::failed,
+                               "An interrupted piece of work could not be finished (" +
+                                   entry->path().string() + "): " + error.what()});
         }
     }
     sync_folder(folder);

@@ -37,10 +37,17 @@ private:
     std::string description_;
 };
 
+// What became of one piece of work a killed server left, told to the user.
+struct work_notice {
+    enum class outcome { completed, undone, failed };
+    outcome what;
+    std::string text;
+};
+
 // Finishes or rolls back the work whose record a killed server left in `folder`: a committed
 // one gets the renames it lacked, one that never committed is left to the removal of
-// temporary files (nothing of it was put in place). Returns a notice for each, to be shown
-// to the user. Call before the temporary files are removed.
-std::vector<std::string> finish_interrupted_work(const std::filesystem::path& folder);
+// temporary files (nothing of it was put in place). Returns a notice for each. Call before
+// the temporary files are removed.
+std::vector<work_notice> finish_interrupted_work(const std::filesystem::path& folder);
 
 } // namespace quillora

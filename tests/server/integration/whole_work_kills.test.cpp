@@ -125,14 +125,25 @@ void write_version(const fs::path& folder, const std::string& version) {
     }
 }
 
-std::vector<std::string> notices(const server_process& server) {
+struct notice {
+    bool completed;
+    std::string text;
+};
+
+// What the start tells the page: each notice is of work completed or undone.
+std::vector<notice> notices(const server_process& server) {
     const http_reply reply = get(server.port(), "/api/notices");
     EXPECT_EQ(reply.status, 200) << reply.body;
-    std::vector<std::string> texts;
+    std::vector<notice> told;
     if (reply.status == 200) {
-        texts = json::parse(reply.body).at("notices").get<std::vector<std::string>>();
+        const json answer = json::parse(reply.body);
+        for (const json& each : answer.at("notices")) {
+            const std::string outcome = each.at("outcome");
+            EXPECT_TRUE(outcome == "completed" || outcome == "undone") << each;
+            told.push_back({outcome == "completed", each.at("text")});
+        }
     }
-    return texts;
+    return told;
 }
 
 // Half the kills come while the files are staged, half among the renames that put them in
@@ -167,12 +178,10 @@ TEST(WholeWork, ARestoreKilledAtAnyStepIsFinishedOrUndoneAtTheNextStart) {
                                   << state.version;
         EXPECT_EQ(state.left_over, 0) << "after kill " << kill;
         // The page hears what became of the restore the kill cut short.
-        for (const std::string& notice : notices(server)) {
-            const bool done =
-                notice.find("was completed after an interruption") != std::string::npos;
-            EXPECT_EQ(notice.rfind("The restore of snapshot " + snapshot_of.at(state.version), 0),
+        for (const auto& [done, text] : notices(server)) {
+            EXPECT_EQ(text.rfind("The restore of snapshot " + snapshot_of.at(state.version), 0),
                       done ? 0u : std::string::npos)
-                << notice;
+                << text;
             completed += done ? 1 : 0;
             undone += done ? 0 : 1;
         }
@@ -217,12 +226,10 @@ TEST(WholeWork, ABulkLogImportKilledAtAnyStepIsFinishedOrUndoneAtTheNextStart) {
         EXPECT_EQ(state.mixed, 0) << "after kill " << kill << ": logs not of version "
                                   << state.version;
         EXPECT_EQ(state.left_over, 0) << "after kill " << kill;
-        for (const std::string& notice : notices(server)) {
-            const bool done =
-                notice.find("was completed after an interruption") != std::string::npos;
-            EXPECT_EQ(notice.rfind("The import of " + std::to_string(log_count) + " logs", 0), 0u)
-                << notice;
-            EXPECT_EQ(state.version == versions.back(), done) << notice;
+        for (const auto& [done, text] : notices(server)) {
+            EXPECT_EQ(text.rfind("The import of " + std::to_string(log_count) + " logs", 0), 0u)
+                << text;
+            EXPECT_EQ(state.version == versions.back(), done) << text;
         }
         if (kill == kills) {
             break;
