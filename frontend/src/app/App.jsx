@@ -12,6 +12,7 @@ import { useConnectionNotice } from './useConnectionNotice.js';
 import { useJournalSync } from './useJournalSync.js';
 import { useStateWithLatest } from './useStateWithLatest.js';
 import { settingsFromStorage, useSettingsMirror } from './useSettingsMirror.js';
+import { useStartNotices } from './useStartNotices.js';
 import { useStartupLoad } from './useStartupLoad.js';
 import { useToasts } from './useToasts.js';
 
@@ -38,6 +39,7 @@ export function App({ startupAnswers }) {
   // settings of their own (the yearly goal).
   const [settingsRead, setSettingsRead] = useState(0);
   const { toasts, addToast, removeToast } = useToasts();
+  useStartNotices(addToast);
 
   const setters = {
     setBooks,

@@ -104,6 +104,12 @@ export function listSnapshots() {
   return fetch('/api/snapshots');
 }
 
+// What the data server's start finished or undid of work a killed server left (a restore, a
+// bulk import): { notices: [{ outcome: 'completed' | 'undone' | 'failed', text }] }.
+export function listStartNotices() {
+  return fetch('/api/notices');
+}
+
 // Makes the journal what snapshot `name` holds; the answer names the snapshot taken before.
 export function restoreSnapshot(name) {
   return postJson('/api/snapshots/restore', { name });
