@@ -21,7 +21,9 @@ using json = nlohmann::json;
 
 namespace {
 
-constexpr std::string_view record_prefix = ".quillora-work-";
+// Matched by the sync tool's ignore pattern, so a record never travels to another computer,
+// yet not a temporary name, so the start's removal of leftovers never takes it.
+constexpr std::string_view record_prefix = ".quillora-work.quillora-tmp-record-";
 // A record lists one temporary file and one target per file of the work.
 constexpr std::size_t record_size_limit = 256 * 1024 * 1024;
 

@@ -165,11 +165,11 @@ test('an export the server refuses says why', async () => {
 test('the page tells what the start did with a restore and an import a kill cut short', async () => {
   const files = {
     // A restore killed among its renames, and an import killed before anything was put in place.
-    '.quillora-work-aaaaaa': JSON.stringify({
+    '.quillora-work.quillora-tmp-record-aaaaaa': JSON.stringify({
       work: 'The restore of snapshot 2020-01-01T00-00-00 (the journal before it is in snapshot 2020-01-02T00-00-00)',
       files: [],
     }),
-    '.quillora-work-bbbbbb': JSON.stringify({ work: 'The import of 3 logs' }),
+    '.quillora-work.quillora-tmp-record-bbbbbb': JSON.stringify({ work: 'The import of 3 logs' }),
   };
   await withJournal({ files }, async ({ page, server }) => {
     await toastMatching(
@@ -177,6 +177,6 @@ test('the page tells what the start did with a restore and an import a kill cut 
       '^The restore of snapshot 2020-01-01T00-00-00 \\(the journal before it is in snapshot 2020-01-02T00-00-00\\) was completed after an interruption\\.$',
     );
     await toastMatching(page, '^The import of 3 logs was interrupted and undone: the journal is as it was before\\.$');
-    assert.throws(() => server.readData('.quillora-work-aaaaaa'), { code: 'ENOENT' }, 'the record is settled');
+    assert.throws(() => server.readData('.quillora-work.quillora-tmp-record-aaaaaa'), { code: 'ENOENT' }, 'the record is settled');
   });
 });

@@ -109,7 +109,7 @@ journal_state read_journal(const fs::path& data, const std::vector<std::string>&
     state.mixed = log_count - state.lost - held[state.version];
     for (const auto& entry : fs::recursive_directory_iterator(data)) {
         const std::string name = entry.path().filename().string();
-        state.left_over += is_temporary_name(name) || name.starts_with(".quillora-work-") ? 1 : 0;
+        state.left_over += is_temporary_name(name) || name.starts_with(".quillora-work.") ? 1 : 0;
     }
     return state;
 }
