@@ -212,8 +212,8 @@ std::optional<std::string> foreign_part_of(const fs::path& snapshot) {
     return std::nullopt;
 }
 
-void restore_snapshot(const fs::path& data_dir, const fs::path& snapshot,
-                      const std::string& before) {
+std::vector<std::string> restore_snapshot(const fs::path& data_dir, const fs::path& snapshot,
+                                          const std::string& before) {
     if (const auto reason = foreign_part_of(snapshot)) {
         throw std::runtime_error(*reason);
     }
@@ -229,17 +229,25 @@ void restore_snapshot(const fs::path& data_dir, const fs::path& snapshot,
     }
     const fs::path kept_logs = snapshot / "logs";
     log_folder logs(data_dir);
+    std::vector<std::string> skipped;
     walk_folder(kept_logs, [&](const fs::directory_entry& entry) {
+        const std::string path =
+            "logs/" + entry.path().lexically_relative(kept_logs).generic_string();
         std::error_code ignored;
-        if (!entry.is_regular_file(ignored) || entry.is_symlink(ignored)) {
+        if (entry.is_symlink(ignored) ||
+            (!entry.is_regular_file(ignored) && !entry.is_directory(ignored))) {
+            skipped.push_back(path + " is a link or other entry, not a file of the snapshot's own");
             return;
         }
-        const fs::path target =
-            logs.file_for("logs/" + entry.path().lexically_relative(kept_logs).generic_string());
+        if (entry.is_directory(ignored)) {
+            return;
+        }
+        const fs::path target = logs.file_for(path);
         create_folders_for(target);
         batch.add(target, read_whole_file(entry.path(), log_size_limit, false));
     });
     batch.commit();
+    return skipped;
 }
 
 } // namespace quillora

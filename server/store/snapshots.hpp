@@ -44,10 +44,12 @@ std::optional<std::string> foreign_part_of(const std::filesystem::path& snapshot
 
 // Puts the tables of the snapshot in `snapshot` back (a table it lacks becomes empty) and
 // writes back every log it holds; logs it does not hold are left alone, as no stored log is
-// ever deleted. Links inside the snapshot are not followed. The restore lands whole: a kill
-// midway is finished at the next start, whose notice names `before`, the snapshot of the
-// journal as it was. Throws std::runtime_error naming the file that failed.
-void restore_snapshot(const std::filesystem::path& data_dir, const std::filesystem::path& snapshot,
-                      const std::string& before);
+// ever deleted. Links inside the snapshot are not followed: returns, for each entry of its
+// logs left alone (a link or other non-file), why. The restore lands whole: a kill midway is
+// finished at the next start, whose notice names `before`, the snapshot of the journal as it
+// was. Throws std::runtime_error naming the file that failed.
+std::vector<std::string> restore_snapshot(const std::filesystem::path& data_dir,
+                                          const std::filesystem::path& snapshot,
+                                          const std::string& before);
 
 } // namespace quillora

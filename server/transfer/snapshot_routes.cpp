@@ -40,8 +40,12 @@ json post_restore(server_state& state, const json& body) {
         throw request_refused(refusal_kind::conflict, *reason);
     }
     const std::string before = take_snapshot(state.data_dir);
-    restore_snapshot(state.data_dir, snapshot, before);
-    return json{{"success", true}, {"snapshot", before}};
+    const std::vector<std::string> skipped = restore_snapshot(state.data_dir, snapshot, before);
+    json answer{{"success", true}, {"snapshot", before}};
+    if (!skipped.empty()) {
+        answer["skipped"] = skipped;
+    }
+    return answer;
 }
 
 } // namespace quillora

@@ -228,6 +228,18 @@ TEST(Snapshots, ARestoreOfASnapshotWithLinkedPartsIsRefusedAndReadsNothingBehind
             << reply.body;
         EXPECT_EQ(snapshot(data), before) << test.part;
     }
+    // A link among its logs is left behind, and the answer says so.
+    const fs::path kept = data / "backups/2020-01-01T00-00-09";
+    write_file(kept / "books.csv", books_v1);
+    write_file(kept / "logs/books/dune.md", "kept");
+    fs::create_symlink(outside / "logs/books/stranger.md", kept / "logs/books/stranger.md");
+    const http_reply reply = restore(server, "2020-01-01T00-00-09");
+    EXPECT_EQ(reply.status, 200) << reply.body;
+    EXPECT_EQ(json::parse(reply.body).value("skipped", json()),
+              json({"logs/books/stranger.md is a link or other entry, not a file of the "
+                    "snapshot's own"}));
+    EXPECT_EQ(read_file(data / "logs/books/dune.md"), "kept");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(data / "logs/books/stranger.md")));
 }
 
 } // namespace

@@ -43,10 +43,12 @@ export function useSnapshots() {
     if (!(await confirm(restoreQuestion(snapshot)))) return;
     setRestoring(snapshot.name);
     try {
-      const { snapshot: before } = await answeredJson(await restoreSnapshot(snapshot.name));
+      const { snapshot: before, skipped = [] } = await answeredJson(await restoreSnapshot(snapshot.name));
       await reloadJournal(app);
       const restored = `Restored snapshot ${snapshotTime(snapshot.name)}.`;
       app.addToast(`${restored} Snapshot ${snapshotTime(before)} holds the journal as it was before.`, 'success');
+      // Links among the snapshot's logs are never followed; the user hears which stayed behind.
+      if (skipped.length > 0) app.addToast(`Left out of the restore: ${skipped.join('; ')}`, 'error');
     } catch (error) {
       app.addToast(`Restoring snapshot ${snapshotTime(snapshot.name)} failed: ${error.message}`, 'error');
     } finally {
