@@ -5,8 +5,8 @@
 #include "store/temporary_files.hpp"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -31,30 +31,9 @@ bool is_record_name(const std::string& name) {
     return name.starts_with(record_prefix) && !is_temporary_name(name);
 }
 
-void write_new_record(const fs::path& file, std::string_view bytes) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    bool written = fd >= 0;
-    while (written && !bytes.empty()) {
-        const ssize_t got = ::write(fd, bytes.data(), bytes.size());
-        written = got > 0;
-        if (written) {
-            bytes.remove_prefix(static_cast<std::size_t>(got));
-        }
-    }
-    const int error = errno;
-    if (!written || ::fsync(fd) != 0) {
-        if (fd >= 0) {
-            ::close(fd);
-            ::unlink(file.c_str());
-        }
-        throw std::runtime_error("cannot write the record " + file.string() + ": " +
-                                 std::strerror(error));
-    }
-    ::close(fd);
-    sync_folder(file.parent_path());
-}
-
-fs::path unused_record_name(const fs::path& folder) {
+// Reserves a record's name with an empty file: a record killed before its first words is
+// empty, and says only that nothing was staged yet.
+fs::path new_record_file(const fs::path& folder) {
     std::string name = (folder / record_prefix).string() + "XXXXXX";
     const int fd = ::mkstemp(name.data());
     if (fd < 0) {
@@ -62,7 +41,6 @@ fs::path unused_record_name(const fs::path& folder) {
                                  std::strerror(errno));
     }
     ::close(fd);
-    ::unlink(name.c_str());
     return name;
 }
 
@@ -90,7 +68,7 @@ std::set<fs::path> finish_renames(const json& files) {
 std::optional<work_notice> settle(const fs::path& record) {
     const json content = json::parse(read_whole_file(record, record_size_limit), nullptr, false);
     if (!content.is_object() || !content.contains("work")) {
-        // Killed while the record itself was written: nothing of the work was staged.
+        // Killed before the record's first words: nothing of the work was staged.
         return std::nullopt;
     }
     const std::string work = content.at("work").get<std::string>();
@@ -108,8 +86,8 @@ std::optional<work_notice> settle(const fs::path& record) {
 } // namespace
 
 whole_work_record::whole_work_record(const fs::path& folder, std::string description)
-    : file_(unused_record_name(folder)), description_(std::move(description)) {
-    write_new_record(file_, json{{"work", description_}}.dump());
+    : file_(new_record_file(folder)), description_(std::move(description)) {
+    replace_file_atomically(file_, json{{"work", description_}}.dump());
 }
 
 whole_work_record::~whole_work_record() {
