@@ -14,6 +14,7 @@
 #include "store/temporary_files.hpp"
 #include "store/whole_work_record.hpp"
 #include "sync/journal_sync.hpp"
+#include "transfer/journal_transfer.hpp"
 
 #include <boost/asio/io_context.hpp>
 #include <cstdio>
@@ -86,6 +87,15 @@ void remove_leftover_temporary_files(const server_state& state) {
     remove_temporary_files_below(state.data_dir / "backups");
 }
 
+// A copy or move of the journal a kill interrupted is finished or taken back before the
+// server serves, and the user is told.
+void settle_interrupted_transfer(server_state& state) {
+    state.transfer_notice = settle_unfinished_transfer(state);
+    if (!state.transfer_notice.empty()) {
+        std::cout << state.transfer_notice << std::endl;
+    }
+}
+
 // The window asks for localhost, which a web view may try on ::1 before 127.0.0.1: the server
 // holds the port there too, so that no other program answers in its place. A computer without
 // IPv6 has no ::1, and then only 127.0.0.1 is needed.
@@ -131,6 +141,7 @@ int run_server(int argc, const char* const argv[]) {
         // serving this very folder) touches no file and never says it is running.
         listener server(io, boost::asio::ip::address_v4::loopback(), state.port, router);
         std::optional<listener> server_v6 = listen_on_ipv6_loopback(io, state.port, router);
+        settle_interrupted_transfer(state);
         finish_interrupted_whole_work(state);
         remove_leftover_temporary_files(state);
         if (state.folder_state == data_folder_state::open) {

@@ -53,6 +53,10 @@ fs::path bootstrap_file() {
     return support_folder() / "config";
 }
 
+fs::path transfer_record_file() {
+    return support_folder() / "data-folder-transfer.json";
+}
+
 fs::path executable_folder() {
     return fs::read_symlink("/proc/self/exe").parent_path();
 }

@@ -19,6 +19,9 @@ std::filesystem::path support_folder();
 // The bootstrap file `config` in the support folder.
 std::filesystem::path bootstrap_file();
 
+// The record of a copy or move of the data folder under way, in the support folder.
+std::filesystem::path transfer_record_file();
+
 // ${XDG_DATA_HOME:-~/.local/share}/com.quillora.mediajournal/quillora_data: the data
 // directory used when the one beside the page folder can't be created.
 std::filesystem::path user_data_folder();

@@ -27,6 +27,9 @@ struct server_state {
     // What this start finished or undid of work a killed server left unfinished, for the page
     // to tell the user.
     std::vector<work_notice> start_notices;
+    // What the start did to a copy or move of the journal a kill interrupted, for the page;
+    // empty when there was none.
+    std::string transfer_notice;
 
     // The origin the window loads the page from; named in every answer.
     std::string origin() const { return "http://localhost:" + std::to_string(port); }

@@ -3,6 +3,7 @@
 #include "store/file_batch.hpp"
 #include "store/folder_walk.hpp"
 #include "store/readable_file.hpp"
+#include "store/temporary_files.hpp"
 
 #include <algorithm>
 #include <array>
@@ -25,20 +26,25 @@ bool exists_as_entry(const fs::path& path) {
     return fs::exists(fs::symlink_status(path, ec));
 }
 
-// Makes `folder` and its missing parents, each with `permissions`, recording each made.
-void make_folders(const fs::path& folder, fs::perms permissions, std::vector<fs::path>& made) {
+// `folder` and its missing parents, parents first.
+std::vector<fs::path> missing_folders(const fs::path& folder) {
     std::vector<fs::path> missing;
     for (fs::path at = folder; !at.empty() && !exists_as_entry(at); at = at.parent_path()) {
-        missing.push_back(at);
+        missing.insert(missing.begin(), at);
     }
-    for (auto at = missing.rbegin(); at != missing.rend(); ++at) {
+    return missing;
+}
+
+// Makes `folder` and its missing parents, each with `permissions`, recording each made.
+void make_folders(const fs::path& folder, fs::perms permissions, std::vector<fs::path>& made) {
+    for (const fs::path& at : missing_folders(folder)) {
         std::error_code ec;
-        if (fs::create_directory(*at, ec)) {
-            made.push_back(*at);
-            fs::permissions(*at, permissions, ec);
+        if (fs::create_directory(at, ec)) {
+            made.push_back(at);
+            fs::permissions(at, permissions, ec);
         }
         if (ec) {
-            throw failure("cannot create folder", *at, ec);
+            throw failure("cannot create folder", at, ec);
         }
     }
 }
@@ -188,6 +194,57 @@ copied_folder copy_folder(const fs::path& from, const fs::path& to, const folder
 
 void remove_copy(const copied_folder& copy) {
     remove_all_of(copy.written, copy.created_folders);
+}
+
+std::vector<fs::path> folders_to_make(const fs::path& to, const folder_listing& listing) {
+    std::vector<fs::path> made = missing_folders(to);
+    const bool to_is_new = !made.empty();
+    for (const fs::path& folder : listing.folders) {
+        if (to_is_new || !exists_as_entry(to / folder)) {
+            made.push_back(to / folder);
+        }
+    }
+    return made;
+}
+
+void take_back_copy(const fs::path& to, const folder_listing& listing,
+                    const std::vector<fs::path>& made) {
+    std::vector<fs::path> entries;
+    for (const auto* names : {&listing.files, &listing.links}) {
+        for (const fs::path& name : *names) {
+            entries.push_back(to / name);
+        }
+    }
+    remove_temporary_files(to);
+    for (const fs::path& folder : listing.folders) {
+        remove_temporary_files(to / folder);
+    }
+    remove_all_of(entries, made);
+}
+
+folder_removal take_away_folder(const fs::path& folder, const folder_listing& listing) {
+    const fs::path aside =
+        folder.parent_path() / ("." + folder.filename().string() + ".quillora-moved");
+    std::error_code ec;
+    if (!exists_as_entry(aside)) {
+        if (!exists_as_entry(folder)) {
+            return folder_removal::removed;
+        }
+        if (fs::is_symlink(folder, ec)) {
+            return folder_removal::kept;
+        }
+        fs::rename(folder, aside, ec);
+        if (ec) {
+            return folder_removal::kept;
+        }
+        sync_folder(folder.parent_path());
+    }
+    remove_listed(aside, listing);
+    if (!exists_as_entry(aside)) {
+        return folder_removal::removed;
+    }
+    fs::rename(aside, folder, ec);
+    return folder_removal::partly_kept;
 }
 
 void remove_listed(const fs::path& folder, const folder_listing& listing) {

@@ -42,6 +42,29 @@ copied_folder copy_folder(const std::filesystem::path& from, const std::filesyst
 // Removes what a copy wrote: its files and links, then the folders it made.
 void remove_copy(const copied_folder& copy);
 
+// The folders copy_folder would make for `listing` in `to` (`to` and its parents among
+// them), parents first.
+std::vector<std::filesystem::path> folders_to_make(const std::filesystem::path& to,
+                                                   const folder_listing& listing);
+
+// Takes back a copy of `listing` into `to` that may have stopped at any point: the listed
+// files and links in `to` (none was there before the copy), the temporary files beside them,
+// then the folders of `made` left empty. What can't be removed stays where it is.
+void take_back_copy(const std::filesystem::path& to, const folder_listing& listing,
+                    const std::vector<std::filesystem::path>& made);
+
+enum class folder_removal {
+    removed,     // the folder is gone
+    partly_kept, // what was not listed stays in it, the rest is gone
+    kept,        // untouched: a link, or a folder that can't be renamed
+};
+
+// Takes `folder` away once its files are copied, so that it is never seen half removed: it is
+// renamed aside whole (beside itself, a hidden name), the listed entries are removed from
+// there, then the folders left empty; anything not listed (a file that came meanwhile) goes
+// back under the folder's name. Run again after a kill, it goes on from where it stopped.
+folder_removal take_away_folder(const std::filesystem::path& folder, const folder_listing& listing);
+
 // Removes the listed files and links from `folder`, then each listed folder left empty and
 // `folder` itself when empty (unless it is a link). What can't be removed stays where it is.
 void remove_listed(const std::filesystem::path& folder, const folder_listing& listing);

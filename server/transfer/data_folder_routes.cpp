@@ -2,8 +2,8 @@
 
 #include "settings/settings_routes.hpp"
 #include "store/file_io.hpp"
-#include "store/folder_copy.hpp"
 #include "store/journal_inventory.hpp"
+#include "transfer/journal_transfer.hpp"
 #include "transfer/refusal.hpp"
 
 namespace quillora {
@@ -40,10 +40,10 @@ bool one_inside_the_other(const fs::path& a, const fs::path& b) {
     return real_a == real_b || lies_inside(real_a, real_b) || lies_inside(real_b, real_a);
 }
 
-// Copies the journal into `folder` and switches to it; with `remove_old`, then removes the
-// files it copied. Returns how many files (and links) it copied.
+// Copies the journal into `folder` and switches to it; with `move`, then takes the old folder
+// away. Returns how many files (and links) it copied.
 std::size_t copy_journal(server_state& state, const std::string& data_path, const fs::path& folder,
-                         const std::string& user_name, bool remove_old) {
+                         const std::string& user_name, bool move) {
     const fs::path old = state.data_dir;
     if (one_inside_the_other(old, folder)) {
         throw request_refused(refusal_kind::conflict, "the journal in " + old.string() +
@@ -53,24 +53,17 @@ std::size_t copy_journal(server_state& state, const std::string& data_path, cons
     if (take_inventory(folder).journal) {
         throw request_refused(refusal_kind::conflict, folder.string() + " holds a journal already");
     }
-    const folder_listing listing = list_folder(old);
-    if (const auto taken = first_taken_name(folder, listing)) {
+    transfer_record record;
+    record.move = move;
+    record.from = old;
+    record.to = folder;
+    record.data_path = data_path;
+    record.user_name = user_name;
+    record.listing = list_folder(old);
+    if (const auto taken = first_taken_name(folder, record.listing)) {
         throw request_refused(refusal_kind::conflict, taken->string() + " is there already");
     }
-    const copied_folder copy = copy_folder(old, folder, listing);
-    // Until the next start is told of the new folder, the old one stays the journal.
-    try {
-        remember_data_path(data_path);
-    } catch (const std::exception&) {
-        remove_copy(copy);
-        throw;
-    }
-    state.use_data_dir(folder);
-    prepare_data_folder(state, user_name);
-    if (remove_old) {
-        remove_listed(old, listing);
-    }
-    return copy.written.size();
+    return transfer_journal(state, std::move(record));
 }
 
 } // namespace

@@ -23,7 +23,11 @@ const char* state_name(data_folder_state state) {
 }
 
 json presence(const server_state& state) {
-    return json{{"path", state.data_dir.string()}, {"state", state_name(state.folder_state)}};
+    json answer{{"path", state.data_dir.string()}, {"state", state_name(state.folder_state)}};
+    if (!state.transfer_notice.empty()) {
+        answer["notice"] = state.transfer_notice;
+    }
+    return answer;
 }
 
 } // namespace

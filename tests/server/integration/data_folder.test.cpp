@@ -243,7 +243,11 @@ TEST(DataFolder, ACopyThatFailsPartWayLeavesTheOldJournalInUseAndTheTargetAsItWa
         const std::string error = expect_failure(reply);
         EXPECT_NE(error.find((target / "covers/openlibrary-1-M.jpg").string()), std::string::npos)
             << error;
-        EXPECT_EQ(snapshot(server.home()), home_before);
+        // The support folder held the transfer's record for a while.
+        auto home_after = snapshot(server.home());
+        home_after.erase(".config");
+        home_after.erase(".config/com.quillora.mediajournal");
+        EXPECT_EQ(home_after, home_before);
         EXPECT_EQ(snapshot(server.data_dir()), data_before);
         EXPECT_EQ(config_of(server.port())["USER_NAME"], "Ada");
         EXPECT_EQ(
