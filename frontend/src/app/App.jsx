@@ -1,4 +1,4 @@
-import { useCallback, useMemo, useState } from 'react';
+import { useCallback, useEffect, useMemo, useState } from 'react';
 import { ConnectionNotice } from '../components/ConnectionNotice.jsx';
 import { OnboardingScreen } from '../pages/onboarding/OnboardingScreen.jsx';
 import { AppContext } from './AppContext.js';
@@ -54,6 +54,11 @@ export function App({ startupAnswers }) {
     setSamplesAllowed,
   };
   const { unreachable, folder, retry, startAnew } = useStartupLoad(setters, startupAnswers);
+  // What the start did to a copy or move of the journal that was cut short.
+  const transferNotice = folder?.notice;
+  useEffect(() => {
+    if (transferNotice) addToast(transferNotice);
+  }, [transferNotice, addToast]);
   const { flush: flushSettings, takeFromFile } = useSettingsMirror({
     logs: logsLoaded ? logs : null,
     settings,

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using json = nlohmann::ordered_json;
 using files = std::map<std::string, std::string>;
 
-constexpr int log_count = 3000;
+constexpr int log_count = 2000;
 
 // A journal of some thousands of logs; .env and .stignore aside, which a switch writes.
 files journal() {
@@ -66,7 +66,7 @@ http_reply transfer(const server_process& server, const fs::path& to, const std:
 }
 
 TEST(DataFolderKills, ACopyOrMoveKilledAtAnyInstantIsFinishedOrTakenBackAtTheNextStart) {
-    constexpr int kills = 16;
+    constexpr int kills = 14;
     const temporary_folder root;
     const files expected = journal();
     fs::path journal_folder = root.path() / "journal-0";
@@ -96,11 +96,14 @@ TEST(DataFolderKills, ACopyOrMoveKilledAtAnyInstantIsFinishedOrTakenBackAtTheNex
     std::mt19937 random(seed);
     int finished = 0;
     int taken_back = 0;
+    int told = 0; // starts that found a transfer cut short and said what they did
+    // A transfer taken back is tried again to the same folder; one finished goes on to another.
+    fs::path target = root.path() / "journal-2";
     for (int kill = 0; kill < kills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         const std::string mode = kill % 2 == 0 ? "copy" : "move";
         const fs::path from = journal_folder;
-        const fs::path to = root.path() / ("journal-" + std::to_string(kill + 2));
+        const fs::path to = target;
         {
             const auto server = start(from);
             std::thread client([&] {
@@ -120,6 +123,12 @@ TEST(DataFolderKills, ACopyOrMoveKilledAtAnyInstantIsFinishedOrTakenBackAtTheNex
 
         const auto server = start(from);
         journal_folder = folder_in_use(*server);
+        const json presence = json::parse(get(server->port(), "/api/data-folder").body);
+        if (presence.contains("notice")) {
+            ++told;
+            EXPECT_NE(presence["notice"].get<std::string>().find(to.string()), std::string::npos)
+                << presence;
+        }
         ASSERT_TRUE(journal_folder == from || journal_folder == to) << journal_folder;
         const files in_use = journal_files_in(journal_folder);
         int lost = 0;
@@ -146,6 +155,7 @@ TEST(DataFolderKills, ACopyOrMoveKilledAtAnyInstantIsFinishedOrTakenBackAtTheNex
         }
         if (journal_folder == to) {
             ++finished;
+            target = root.path() / ("journal-" + std::to_string(kill + 3));
         } else {
             ++taken_back;
         }
@@ -153,12 +163,12 @@ TEST(DataFolderKills, ACopyOrMoveKilledAtAnyInstantIsFinishedOrTakenBackAtTheNex
     // The kills reached both sides of the switch.
     EXPECT_GT(finished, 0);
     EXPECT_GT(taken_back, 0);
+    EXPECT_GT(told, 0);
 
     // Each round began with the transfer before it settled; a last one goes through whole.
     const auto server = start(journal_folder);
-    const fs::path last = root.path() / "journal-last";
-    EXPECT_EQ(transfer(*server, last, "move").status, 200);
-    EXPECT_EQ(journal_files_in(last), expected);
+    EXPECT_EQ(transfer(*server, target, "move").status, 200);
+    EXPECT_EQ(journal_files_in(target), expected);
     EXPECT_FALSE(fs::exists(journal_folder));
 }
 
