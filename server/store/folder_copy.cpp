@@ -124,6 +124,14 @@ void remove_all_of(const std::vector<fs::path>& entries, const std::vector<fs::p
     }
 }
 
+// Where a moved folder waits while it is emptied: beside it, hidden.
+fs::path set_aside_name(const fs::path& folder) {
+    std::string name = folder.filename().string();
+    name.insert(name.begin(), '.');
+    name.append(".quillora-moved");
+    return folder.parent_path() / name;
+}
+
 } // namespace
 
 folder_listing list_folder(const fs::path& folder) {
@@ -223,8 +231,7 @@ void take_back_copy(const fs::path& to, const folder_listing& listing,
 }
 
 folder_removal take_away_folder(const fs::path& folder, const folder_listing& listing) {
-    const fs::path aside =
-        folder.parent_path() / ("." + folder.filename().string() + ".quillora-moved");
+    const fs::path aside = set_aside_name(folder);
     std::error_code ec;
     if (!exists_as_entry(aside)) {
         if (!exists_as_entry(folder)) {
