@@ -1,6 +1,7 @@
 #include "transfer/journal_transfer.hpp"
 
 #include "settings/settings_routes.hpp"
+#include "transfer/refusal.hpp"
 
 #include <exception>
 
@@ -91,6 +92,11 @@ std::string settle(server_state& state, transfer_record& record) {
 } // namespace
 
 std::size_t transfer_journal(server_state& state, transfer_record record) {
+    const transfer_lock lock;
+    if (!lock.held()) {
+        throw request_refused(refusal_kind::conflict,
+                              "another copy or move of the journal is under way");
+    }
     record.stage = transfer_stage::copying;
     record.to_make = folders_to_make(record.to, record.listing);
     save_transfer_record(record);
@@ -117,6 +123,14 @@ std::size_t transfer_journal(server_state& state, transfer_record record) {
 
 std::string settle_unfinished_transfer(server_state& state) {
     try {
+        if (!transfer_record_left()) {
+            return {};
+        }
+        // Another server, started on the same support folder, is doing it now.
+        const transfer_lock lock;
+        if (!lock.held()) {
+            return {};
+        }
         std::optional<transfer_record> record = load_transfer_record();
         return record ? settle(state, *record) : std::string();
     } catch (const std::exception& error) {

@@ -3,8 +3,13 @@
 #include "paths/platform_paths.hpp"
 #include "store/file_io.hpp"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <sys/file.h>
+#include <system_error>
+#include <unistd.h>
 
 namespace quillora {
 
@@ -50,10 +55,14 @@ void save_transfer_record(const transfer_record& record) {
     replace_file_atomically(file, text.dump(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
+bool transfer_record_left() {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(platform::transfer_record_file(), ec));
+}
+
 std::optional<transfer_record> load_transfer_record() {
     const fs::path file = platform::transfer_record_file();
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(file, ec))) {
+    if (!transfer_record_left()) {
         return std::nullopt;
     }
     try {
@@ -87,6 +96,22 @@ void remove_transfer_record() {
     if (ec) {
         throw std::runtime_error("cannot remove " + file.string() + ": " + ec.message());
     }
+}
+
+transfer_lock::transfer_lock() {
+    // The record's folder itself is locked: no file of its own to leave behind.
+    const fs::path folder = platform::transfer_record_file().parent_path();
+    fs::create_directories(folder);
+    descriptor_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor_ < 0) {
+        throw std::runtime_error("cannot open " + folder.string() + ": " +
+                                 std::generic_category().message(errno));
+    }
+    held_ = ::flock(descriptor_, LOCK_EX | LOCK_NB) == 0;
+}
+
+transfer_lock::~transfer_lock() {
+    ::close(descriptor_);
 }
 
 } // namespace quillora

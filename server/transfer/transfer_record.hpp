@@ -31,11 +31,34 @@ struct transfer_record {
 // file.
 void save_transfer_record(const transfer_record& record);
 
+// Whether a record is there, without reading it.
+bool transfer_record_left();
+
 // The record left in place, if any. Throws std::runtime_error naming the file when it can't
 // be read or makes no sense.
 std::optional<transfer_record> load_transfer_record();
 
 // Removes the record: the transfer is over, finished or taken back.
 void remove_transfer_record();
+
+// Held by the server doing a transfer, so that another server started on the same support
+// folder (on another port) never settles it as cut short. The system lets it go when its
+// holder ends, killed or not.
+class transfer_lock {
+public:
+    // Tries to take the lock (on the support folder, made when missing) without waiting.
+    // Throws std::runtime_error naming the folder when it can't be opened.
+    transfer_lock();
+    transfer_lock(const transfer_lock&) = delete;
+    transfer_lock& operator=(const transfer_lock&) = delete;
+    ~transfer_lock();
+
+    // False when another process holds it.
+    bool held() const { return held_; }
+
+private:
+    int descriptor_ = -1;
+    bool held_ = false;
+};
 
 } // namespace quillora

@@ -5,8 +5,11 @@
 #include "server_process.hpp"
 #include "settings_files.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace quillora::testing {
 namespace {
@@ -255,6 +258,28 @@ TEST(DataFolder, ACopyThatFailsPartWayLeavesTheOldJournalInUseAndTheTargetAsItWa
             success);
         EXPECT_TRUE(fs::exists(server.data_dir() / "logs/books/y.md"));
     }
+}
+
+// Two servers may share a support folder (the second on another port): one never copies while
+// the other does, nor takes the other's copy for one cut short.
+TEST(DataFolder, ACopyWaitsForNoOtherServersTransfer) {
+    server_process server;
+    write_journal(server.data_dir());
+    const fs::path support = server.home() / ".config/com.quillora.mediajournal";
+    fs::create_directories(support);
+    const int other_server = ::open(support.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(other_server, LOCK_EX | LOCK_NB), 0);
+    const fs::path target = server.home() / "new";
+
+    const http_reply refused = switch_to(server, target.string(), "copy");
+    EXPECT_EQ(refused.status, 409);
+    EXPECT_NE(refused.body.find("another copy or move of the journal is under way"),
+              std::string::npos)
+        << refused.body;
+    EXPECT_FALSE(fs::exists(target));
+
+    ::close(other_server);
+    EXPECT_EQ(switch_to(server, target.string(), "copy").status, 200);
 }
 
 TEST(DataFolder, RefusedBodiesChangeNothing) {
