@@ -1,6 +1,8 @@
 #include "sync/conflict_list.hpp"
 
 #include "store/conflict_copies.hpp"
+#include "store/folder_bounds.hpp"
+#include "store/followed_folder.hpp"
 #include "text/json_text.hpp"
 #include "text/utf8.hpp"
 
@@ -88,9 +90,11 @@ std::vector<log_conflict_copy> find_log_copies(const fs::path& data_dir,
                                                const fs::path& logs_root) {
     std::vector<log_conflict_copy> found;
     std::error_code ec;
+    bounded_descent descent(log_folder_bounds);
     fs::recursive_directory_iterator walk(logs_root, fs::directory_options::skip_permission_denied,
                                           ec);
     for (; !ec && walk != fs::recursive_directory_iterator(); walk.increment(ec)) {
+        descent.keep_within(walk);
         const fs::path& copy = walk->path();
         const auto original = conflict_original_name(copy.filename().string());
         std::error_code ignored;
@@ -115,10 +119,12 @@ conflict_copies_found find_conflict_copies(const fs::path& data_dir) {
     if (!fs::is_directory(logs_root, ec)) {
         return found;
     }
-    found.real_logs_root = fs::canonical(logs_root, ec);
-    if (ec) {
-        throw cannot_list(logs_root, ec);
+    // A logs folder that is a link into or above the data folder holds no logs.
+    const auto real_logs = followed_folder(data_dir, "logs");
+    if (!real_logs) {
+        return found;
     }
+    found.real_logs_root = *real_logs;
     found.logs = find_log_copies(data_dir, logs_root);
     return found;
 }

@@ -2,6 +2,7 @@
 
 #include "store/conflict_copies.hpp"
 #include "store/file_io.hpp"
+#include "store/followed_folder.hpp"
 #include "store/own_writes.hpp"
 #include "store/staged_file.hpp"
 #include "transfer/refusal.hpp"
@@ -64,11 +65,12 @@ fs::path checked_copy(const fs::path& data_dir, const json& item) {
     }
     // Links may lead anywhere: the copy's folder, resolved, must be the data folder or lie
     // in its logs folder, resolved too.
+    // A logs folder that is a link into or above the data folder holds no logs.
     const fs::path real_folder = fs::canonical(copy.parent_path());
-    const bool in_place =
-        name.find('/') == std::string::npos
-            ? real_folder == fs::canonical(data_dir)
-            : lies_inside(real_folder / copy.filename(), fs::canonical(data_dir / "logs"));
+    const auto real_logs = followed_folder(data_dir, "logs");
+    const bool in_place = name.find('/') == std::string::npos
+                              ? real_folder == fs::canonical(data_dir)
+                              : real_logs && lies_inside(real_folder / copy.filename(), *real_logs);
     if (!in_place) {
         throw refused(refusal_kind::bad_request, name, "leads outside the data folder's logs");
     }

@@ -168,6 +168,21 @@ TEST(Conflicts, SettleRefusedForAnyNameMovesNothing) {
     }
 }
 
+TEST(Conflicts, ALogsFolderLinkedAboveTheDataFolderHoldsNoCopies) {
+    server_process server;
+    const fs::path data = server.data_dir();
+    const std::string above = "note" + stamp + ".md";
+    write_file(data.parent_path() / above, "above the journal");
+    fs::remove_all(data / "logs");
+    fs::create_directory_symlink("..", data / "logs");
+
+    EXPECT_EQ(get(server.port(), "/api/conflicts").body, R"({"tables": [], "logs": []})");
+    const http_reply reply = settle(server, json{"logs/" + above});
+    EXPECT_EQ(reply.status, 400);
+    EXPECT_NE(reply.body.find("leads outside"), std::string::npos) << reply.body;
+    EXPECT_EQ(read_file(data.parent_path() / above), "above the journal");
+}
+
 TEST(Conflicts, SyncIgnoreFileWrittenOnlyWhereNoneIs) {
     {
         server_process server;
