@@ -172,7 +172,10 @@ test('no failure leaves a stored entry without the log that holds its notes', as
     assert.equal(await field(page, 'Notes').inputValue(), 'Spice.\n## Worms');
     rmSync(join(server.dataDir, 'books.csv'), { recursive: true });
     writeFileSync(join(server.dataDir, 'books.csv'), BOOK_HEADER + books);
-    await expectToast(page, 'success', 'Book added', () => page.click('.modal-footer .btn-primary'));
+    // The reaction written after the add rewrites the log; its temporary file would show.
+    await reactionsWritten(page, ['Dune'], () =>
+      expectToast(page, 'success', 'Book added', () => page.click('.modal-footer .btn-primary')),
+    );
     assert.deepEqual(logNames(server), ['dune.md', 'emma.md'], 'no second log for the second try');
     assert.match(server.readData('books.csv'), /^Dune,,,0,[-\d]+,,\d+\w*,logs\/books\/dune\.md\r$/m);
   });
