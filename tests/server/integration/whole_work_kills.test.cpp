@@ -153,6 +153,13 @@ kill_at_event kill_point(const fs::path& folder, std::mt19937& random, int kill)
     return kill_at_event(folder, kill % 2 == 0 ? IN_MOVED_TO : IN_CREATE, step);
 }
 
+// Nothing lost, mixed or left over after the start that followed kill `kill`.
+void expect_whole(const journal_state& state, int kill) {
+    EXPECT_EQ(state.lost, 0) << "after kill " << kill;
+    EXPECT_EQ(state.mixed, 0) << "after kill " << kill << ": logs not of version " << state.version;
+    EXPECT_EQ(state.left_over, 0) << "after kill " << kill;
+}
+
 TEST(WholeWork, ARestoreKilledAtAnyStepIsFinishedOrUndoneAtTheNextStart) {
     const temporary_folder root;
     const fs::path data = root.path() / "data";
@@ -173,10 +180,7 @@ TEST(WholeWork, ARestoreKilledAtAnyStepIsFinishedOrUndoneAtTheNextStart) {
         options.data_dir = data;
         server_process server(options);
         const journal_state state = read_journal(data, versions);
-        EXPECT_EQ(state.lost, 0) << "after kill " << kill;
-        EXPECT_EQ(state.mixed, 0) << "after kill " << kill << ": logs not of version "
-                                  << state.version;
-        EXPECT_EQ(state.left_over, 0) << "after kill " << kill;
+        expect_whole(state, kill);
         // The page hears what became of the restore the kill cut short.
         for (const auto& [done, text] : notices(server)) {
             EXPECT_EQ(text.rfind("The restore of snapshot " + snapshot_of.at(state.version), 0),
@@ -222,10 +226,7 @@ TEST(WholeWork, ABulkLogImportKilledAtAnyStepIsFinishedOrUndoneAtTheNextStart) {
         options.data_dir = data;
         server_process server(options);
         const journal_state state = read_journal(data, versions);
-        EXPECT_EQ(state.lost, 0) << "after kill " << kill;
-        EXPECT_EQ(state.mixed, 0) << "after kill " << kill << ": logs not of version "
-                                  << state.version;
-        EXPECT_EQ(state.left_over, 0) << "after kill " << kill;
+        expect_whole(state, kill);
         for (const auto& [done, text] : notices(server)) {
             EXPECT_EQ(text.rfind("The import of " + std::to_string(log_count) + " logs", 0), 0u)
                 << text;
